@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs, only those missing, without questions.
+# Usage: scripts/packages.sh run|test
+
+runtime_packages=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
+    libcurl4-openssl-dev ca-certificates libjpeg62-turbo-dev libasound2-dev libmariadb-dev libmariadb3
+    fonts-liberation2 fontconfig espeak-ng sox xdg-utils
+)
+test_packages=(
+    libgtest-dev libgmock-dev libcpp-httplib-dev mariadb-server python3-pyftpdlib
+    xvfb xauth libbenchmark-dev
+)
+
+install_missing() {
+    local wanted=("$@") missing=() p
+    for p in "${wanted[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing missing packages: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+case "${1:-run}" in
+    run) install_missing "${runtime_packages[@]}" ;;
+    test) install_missing "${runtime_packages[@]}" "${test_packages[@]}" ;;
+    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac

@@ -1,0 +1,45 @@
+#include "cp1250.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+
+TEST(Cp1250, LiteralMatchesIconvForEveryCzechLetter) {
+    const std::string_view lit = "ěščřžýáíéúůťďňĚŠČŘŽÝÁÍÉÚŮŤĎŇ"_cz;
+    EXPECT_EQ(lit, Utf8ToCp1250("ěščřžýáíéúůťďňĚŠČŘŽÝÁÍÉÚŮŤĎŇ"));
+    EXPECT_EQ(lit.size(), 28u);
+    EXPECT_EQ(static_cast<unsigned char>("š"_cz[0]), 0x9A);
+}
+
+TEST(Cp1250, TableAgreesWithIconvOverTheWholeCodePage) {
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        const char16_t cp = cp1250::kHighTable[b - 0x80];
+        if (cp == 0) continue;
+        EXPECT_EQ(Cp1250ToUtf8(byte), QString(QChar(cp)).toStdString()) << std::hex << b;
+        EXPECT_EQ(FromQString(ToQString(byte)), byte) << std::hex << b;
+    }
+}
+
+TEST(Cp1250, UnmappableCharactersBecomeQuestionMarks) {
+    bool ok = false;
+    EXPECT_EQ(Utf8ToCp1250("a€b漢c", &ok), "a\x80" "b?c");
+    EXPECT_TRUE(ok);
+    Utf8ToCp1250("\xC3(", &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(FromQString(QStringLiteral("x漢y")), "x?y");
+}
+
+TEST(Cp1250, Utf8Validity) {
+    EXPECT_TRUE(IsValidUtf8("Náměstí"));
+    EXPECT_TRUE(IsValidUtf8(""));
+    EXPECT_FALSE(IsValidUtf8("N\xE1m"));       // a Windows-1250 byte
+    EXPECT_FALSE(IsValidUtf8("\xC0\x80"));     // overlong
+    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80")); // surrogate
+    EXPECT_FALSE(IsValidUtf8("\xE2\x82"));     // truncated
+}
+
+TEST(Cp1250, UpperAndLowerCaseCzechLetters) {
+    EXPECT_EQ(UpperCz("žluťoučký kůň ÷ ß"_cz), "ŽLUŤOUČKÝ KŮŇ ÷ ß"_cz);
+    EXPECT_EQ(LowerCz("ŽLUŤOUČKÝ KŮŇ × ß"_cz), "žluťoučký kůň × ß"_cz);
+    EXPECT_EQ(UpperCz("hodiny"), "HODINY");
+}
