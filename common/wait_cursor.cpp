@@ -1,0 +1,14 @@
+#include "wait_cursor.h"
+
+#include <QGuiApplication>
+
+WaitCursor::WaitCursor() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        active_ = true;
+    }
+}
+
+WaitCursor::~WaitCursor() {
+    if (active_) QGuiApplication::restoreOverrideCursor();
+}
