@@ -1,0 +1,51 @@
+#pragma once
+// Web pages and files over HTTP(S) through libcurl, straight into memory.
+//
+// Every download follows redirects, checks HTTPS certificates against the system's store and ends
+// after a connect timeout and an overall timeout (LoadServers in servers.h takes both from
+// Servery.ini). All downloads of the process share one cookie store, kept in the working folder
+// once SetDownloadFolder has named it, in memory before that.
+//
+// A download blocks its caller but not the window: while it runs, pending window events (painting,
+// timers) are processed; key and mouse input waits until the download is over. A handler may
+// therefore see a timer fire in the middle of its own download, and a nested download started from
+// such a timer works.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Downloads the URL into the file (created or overwritten only when the download succeeded).
+// 0 success; anything else failure (1 the transfer failed or the server answered with an error
+// status, 2 the file could not be written).
+int DownloadToFile(std::string_view url, const std::filesystem::path& file);
+
+// The page at the URL as program text: line breaks made CR LF and the final one removed (as
+// ReadTextFile reads a file), then converted from UTF-8 to Windows-1250 when the page is valid
+// UTF-8 (characters Windows-1250 lacks become "?"); any other page comes back as it came.
+// Empty when the download failed.
+std::string DownloadText(std::string_view url);
+
+// DownloadText of the URL with user + ":" + password + "@" inserted in front of its first "www."
+// (the server receives them as HTTP Basic authentication). Only for a URL holding both "http://"
+// and "www."; otherwise empty, without any download.
+std::string DownloadTextWithLogin(std::string_view url, std::string_view user,
+                                  std::string_view password);
+
+// The connect timeout and the overall timeout of every following download.
+void SetDownloadTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total);
+
+// The working folder: it keeps the cookie store (file "cookies.txt"); an empty path keeps cookies
+// in memory only. Cookies already collected are kept and written there.
+void SetDownloadFolder(const std::filesystem::path& folder);
+std::filesystem::path DownloadFolder();
+// The cookie file in use (Netscape format, shared with the embedded browser); empty when none.
+std::filesystem::path CookieFile();
+
+// Called on the window thread while a download runs: bytes received so far and the expected
+// total (0 while unknown). An empty function removes the hook.
+using DownloadProgress = std::function<void(std::int64_t received, std::int64_t total)>;
+void SetDownloadProgress(DownloadProgress progress);

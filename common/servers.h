@@ -1,0 +1,67 @@
+#pragma once
+// Server addresses and logins: built-in defaults, overridden by Servery.ini in the program folder.
+//
+// Servery.ini is read, never written. Section and key names are ASCII and compared without regard
+// to letter case; values are Windows-1250; a missing key keeps its built-in value:
+//   [Web]          Portal, PortalUzivatel, PortalHeslo, CeskaTelevize, PrimaZoom, KinoSvet,
+//                  NationalGeographic, NationalGeographicPripona, Spektrum, SpektrumHome,
+//                  Letaky, Porovnani, Predpoved, CasPripojeni (s), CasStahovani (s)
+//   [Pocasi]       Server, Port, Uzivatel, Heslo
+//   [Marela]       Server, Port, Uzivatel, Heslo, Login
+//   [DomUcto]      Server, Port, Uzivatel, Heslo
+//   [Aktualizace]  Server, Port, Uzivatel, Heslo, Adresar
+// Web values are a scheme and host (and port) without a trailing slash.
+
+#include <filesystem>
+#include <string>
+
+struct TServeryWeb {
+    std::string Portal;         // resident portal; keeps "http://" and "www." for the login
+    std::string PortalUzivatel; // portal login (6 characters)
+    std::string PortalHeslo;    // portal password (6 characters)
+    std::string CeskaTelevize, PrimaZoom, KinoSvet, NationalGeographic;
+    std::string NationalGeographicPripona; // suffix of a programme's information page
+    std::string Spektrum, SpektrumHome;
+    std::string Letaky;    // supermarket leaflet site
+    std::string Porovnani; // price comparison shop
+    std::string Predpoved; // weather forecast site
+    int CasPripojeni = 10; // connect timeout, seconds
+    int CasStahovani = 30; // overall download timeout, seconds
+};
+
+struct TServerDb {
+    std::string Server;
+    int Port = 3306;
+    std::string Uzivatel, Heslo;
+};
+
+struct TServeryMarela : TServerDb {
+    std::string Login; // the program user's own portal login
+};
+
+struct TServeryAktualizace {
+    std::string Server;
+    int Port = 21;
+    std::string Uzivatel, Heslo;
+    std::string Adresar; // folder of the update files on the FTP server
+};
+
+struct TServery {
+    TServeryWeb Web;
+    TServerDb Pocasi;
+    TServeryMarela Marela;
+    TServerDb DomUcto;
+    TServeryAktualizace Aktualizace;
+};
+
+// The built-in values.
+TServery DefaultServers();
+// The built-in values overridden by the file (the built-in values alone when it cannot be read).
+TServery ReadServers(const std::filesystem::path& iniFile);
+
+// The settings in use by the process (the built-in values until LoadServers).
+const TServery& Servers();
+// Reads programFolder / "Servery.ini" into Servers() and applies its download timeouts.
+void LoadServers(const std::filesystem::path& programFolder);
+// Replaces the settings in use (tests) and applies their download timeouts.
+void SetServers(const TServery& servers);
