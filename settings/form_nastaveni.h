@@ -1,0 +1,61 @@
+#pragma once
+// The settings dialog: ten pages, one per display kind, editing the settings record in memory.
+// Confirming stores the controls into the record; the caller then restarts the program, which
+// saves the record first.
+
+#include "ini.h"
+
+#include <QDialog>
+#include <filesystem>
+
+class QComboBox;
+class QPlainTextEdit;
+class QSpinBox;
+
+class TForm_Nastaveni : public QDialog {
+    Q_OBJECT
+public:
+    // Fills the controls from `ini`, lists the sound sets of <programFolder>/Wav and shows page
+    // `page` (the kind index 0-9) first. On "OK" the controls are stored into `ini`.
+    TForm_Nastaveni(TIni& ini, const std::filesystem::path& programFolder, int page,
+                    QWidget* parent = nullptr);
+
+    void accept() override;
+
+private:
+    struct SpinBinding {
+        QSpinBox* spin;
+        std::int32_t* field;
+        int shown; // the value the control showed when the dialog opened
+    };
+    struct ComboBinding {
+        QComboBox* combo;
+        std::int32_t* field;
+        int shown;
+    };
+    struct MemoBinding {
+        QPlainTextEdit* memo;
+        TIniSeznam* field;
+    };
+
+    QWidget* MakePage(int kind);
+    QSpinBox* AddTimeGroup(QWidget* page, class QBoxLayout* layout, std::int32_t* field,
+                           const char* name, const char* label = nullptr);
+    void Fill();
+    void Store();
+
+    TIni& ini_;
+    std::filesystem::path programFolder_;
+    std::vector<SpinBinding> spins_;
+    std::vector<ComboBinding> combos_;
+    std::vector<MemoBinding> memos_;
+};
+
+// Opens the settings dialog modally on the page of `kind` and returns true when the user confirmed
+// with "OK" (the record then holds the new values); false leaves the record unchanged.
+bool EditSettings(int kind, TIni& ini, const std::filesystem::path& programFolder,
+                  QWidget* parent = nullptr);
+
+// The sound sets: names of the direct sub-folders of <programFolder>/Wav, sorted, at most 1000
+// (Windows-1250). Empty when the folder is missing.
+std::vector<std::string> ListSoundSets(const std::filesystem::path& programFolder);
