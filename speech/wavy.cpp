@@ -1,0 +1,190 @@
+#include "wavy.h"
+
+#include "datetime.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+
+const char* const kWeekdays[] = {"_v_pondeli.snd",  "_v_utery.snd", "_ve_stredu.snd",
+                                 "_ve_ctvrtek.snd", "_v_patek.snd", "_v_sobotu.snd",
+                                 "_v_nedeli.snd"};
+
+// Seconds as written in the code: the shortest text that reads back as the same number.
+std::string SecondsText(double seconds) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, seconds);
+    return std::string(buffer, result.ptr);
+}
+
+// Whole calendar days from `from` to `to`.
+int DaysBetween(TDateTime to, TDateTime from) {
+    return static_cast<int>(std::floor(to) - std::floor(from));
+}
+
+const char* ByCategory(int n, const char* many, const char* one, const char* few) {
+    switch (TWavy::PluralCategory(n)) {
+    case 1:
+        return one;
+    case 2:
+        return few;
+    default:
+        return many;
+    }
+}
+
+} // namespace
+
+TWavy::TWavy() {
+    pollTimer_.setInterval(100);
+    QObject::connect(&pollTimer_, &QTimer::timeout, &pollTimer_, [this] { PollTick(); });
+}
+
+TWavy::~TWavy() {
+    pollTimer_.stop();
+    if (boosted_) RestoreVolume();
+}
+
+void TWavy::Open(const std::filesystem::path& folder, bool boost, bool async) {
+    folder_ = folder;
+    boost_ = boost;
+    asynchronous_ = async;
+    pollTimer_.stop();
+}
+
+void TWavy::BeginPhrase() {
+    items_.clear();
+    // Without the format template the phrase has no format at all and stays silent.
+    if (ReadWavHeader(folder_ / "0.wav", phrase_) != wavOk) {
+        phrase_ = TWAV_Soubor{};
+        return;
+    }
+    // 0.2 s of silence to start with (two blocks of 0.1 s).
+    phrase_.Duration = 0;
+    MakeSilence(phrase_, phrase_);
+    AppendSilence(phrase_, 0.1);
+}
+
+void TWavy::AddSnippet(const std::string& name) {
+    TWAV_Soubor snippet;
+    const bool joined =
+        LoadWav(folder_ / name, snippet) == wavOk && AppendWav(snippet, phrase_) == 0;
+    items_.push_back(joined ? name : "!" + name);
+}
+
+void TWavy::AddPause(double seconds) {
+    AppendSilence(phrase_, seconds);
+    items_.push_back("pause:" + SecondsText(seconds));
+}
+
+void TWavy::SayNumber(int n) {
+    SayNumberForm(n, 0);
+}
+
+void TWavy::SayNumberForm(int n, int form) {
+    TWAV_Soubor number;
+    SayNumberWav(n, form, number, folder_, &items_);
+    AppendWav(number, phrase_);
+}
+
+int TWavy::PluralCategory(int n) {
+    const long long m = std::llabs(static_cast<long long>(n));
+    if (m % 100 >= 10 && m % 100 <= 19) return 0;
+    const long long units = m % 10;
+    if (units == 1) return 1;
+    if (units >= 2 && units <= 4) return 2;
+    return 0;
+}
+
+void TWavy::SayTime(int hours, int minutes, bool alwaysMinutes) {
+    SayNumberForm(hours, 2);
+    AddSnippet(ByCategory(hours, "_hodin.snd", "_hodina.snd", "_hodiny.snd"));
+    if (minutes == 0 && !alwaysMinutes) return;
+    if (minutes < 10) SayNumberForm(0, 2);
+    SayNumberForm(minutes, 2);
+    AddSnippet(ByCategory(minutes, "_minut.snd", "_minuta.snd", "_minuty.snd"));
+}
+
+void TWavy::SayCrowns(int n) {
+    SayNumberForm(n, 2);
+    AddSnippet(ByCategory(n, "_korun.snd", "_koruna.snd", "_koruny.snd"));
+}
+
+void TWavy::SayDayOfDate(TDateTime date) {
+    SayDayOffset(DaysBetween(date, Today()));
+}
+
+void TWavy::SayDayOffset(int days) {
+    if (days < 0) return;
+    if (days <= 2) {
+        static const char* const near[] = {"_dnes.snd", "_zitra.snd", "_pozitri.snd"};
+        AddSnippet(near[days]);
+        AddPause(0.5);
+        AddSnippet("_to_je.snd");
+    }
+    const int weekday = DayOfWeekIso(std::floor(Today()) + days);
+    const char* weekdaySnippet = kWeekdays[std::clamp(weekday, 1, 7) - 1];
+    if (days < 7) {
+        AddSnippet(weekdaySnippet);
+        return;
+    }
+    AddSnippet("_za.snd");
+    SayNumber(days);
+    AddSnippet("_dnu.snd");
+    AddPause(0.5);
+    AddSnippet(weekdaySnippet);
+}
+
+void TWavy::EndPhrase() {
+    if (boost_) {
+        // A phrase that follows a boosted one keeps the volume saved before the first boost.
+        if (!boosted_) savedVolume_ = static_cast<std::uint8_t>(std::clamp(MasterVolume(), 0, 100));
+        boosted_ = true;
+        SetMasterVolume(100);
+    }
+    AddPause(0.5);
+    AddSnippet("konec.wav");
+    if (std::getenv("HLASOVNIK_TRANSCRIPT")) std::cerr << TranscriptLine() << std::endl;
+    PlayWav(phrase_, asynchronous_);
+    if (asynchronous_)
+        pollTimer_.start();
+    else
+        Release();
+}
+
+bool TWavy::IsPlaying() const {
+    return IsSoundPlaying();
+}
+
+void TWavy::Release() {
+    if (boost_) RestoreVolume();
+    ClearData(phrase_);
+}
+
+void TWavy::PollTick() {
+    if (IsPlaying()) return;
+    pollTimer_.stop();
+    Release();
+}
+
+void TWavy::RestoreVolume() {
+    boosted_ = false;
+    if (MasterVolume() >= 100 && savedVolume_ != 0) SetMasterVolume(savedVolume_);
+}
+
+std::vector<std::string> TWavy::Snippets() const {
+    std::vector<std::string> names;
+    for (const auto& item : items_)
+        if (item.rfind("pause:", 0) != 0 && item.rfind('!', 0) != 0) names.push_back(item);
+    return names;
+}
+
+std::string TWavy::TranscriptLine() const {
+    std::string line = "phrase:";
+    for (const auto& item : items_) line += " " + item;
+    return line;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The speech object: collects one phrase at a time from the snippets of a sound set, knows the
+// Czech grammar of numbers, times, money and days, raises the master volume while speaking when
+// asked to, and plays the phrase waiting or in the background.
+//
+// Use: BeginPhrase(), any additions, EndPhrase().
+//
+// When the environment variable HLASOVNIK_TRANSCRIPT is set, each phrase played is also written
+// to standard error as one line: "phrase:" and the items, each after one space: a snippet's file
+// name, "pause:S" for a pause of S seconds, "!name" for a snippet that could not be joined.
+
+#include "wav_file.h"
+
+#include <QTimer>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using TDateTime = double;
+
+class TWavy {
+public:
+    TWavy();
+    ~TWavy();
+    TWavy(const TWavy&) = delete;
+    TWavy& operator=(const TWavy&) = delete;
+
+    // The sound-set folder, the volume boost and the background play.
+    void Open(const std::filesystem::path& folder, bool boost, bool async);
+
+    void BeginPhrase();
+    // Joins the snippet `name` of the set; nothing when it does not exist.
+    void AddSnippet(const std::string& name);
+    void AddPause(double seconds);
+    void SayNumber(int n);
+    void SayNumberForm(int n, int form);
+    // 1 for the form of "hodina", 2 for "hodiny", 0 for "hodin".
+    static int PluralCategory(int n);
+    void SayTime(int hours, int minutes, bool alwaysMinutes);
+    void SayCrowns(int n);
+    // Today, tomorrow, the day after tomorrow or in N days, with the weekday.
+    void SayDayOfDate(TDateTime date);
+    void SayDayOffset(int days);
+    // Finishes the phrase and plays it.
+    void EndPhrase();
+    bool IsPlaying() const;
+    // Restores a boosted volume and frees the phrase's samples.
+    void Release();
+    // Every 100 ms of a background play: releases once the sound has ended.
+    void PollTick();
+    void RestoreVolume();
+
+    // The items of the current phrase in order (see the transcript above).
+    const std::vector<std::string>& Items() const { return items_; }
+    // Only the names of the snippets joined, in order.
+    std::vector<std::string> Snippets() const;
+    // The transcript line of the current phrase.
+    std::string TranscriptLine() const;
+
+    const std::filesystem::path& Folder() const { return folder_; }
+    bool Asynchronous() const { return asynchronous_; }
+    bool Boost() const { return boost_; }
+    const TWAV_Soubor& Phrase() const { return phrase_; }
+    bool Polling() const { return pollTimer_.isActive(); }
+    std::uint8_t SavedVolume() const { return savedVolume_; }
+
+private:
+    std::filesystem::path folder_;
+    bool boost_ = false;
+    bool asynchronous_ = false;
+    TWAV_Soubor phrase_;
+    QTimer pollTimer_;
+    std::uint8_t savedVolume_ = 0;
+    bool boosted_ = false;
+    std::vector<std::string> items_;
+};
