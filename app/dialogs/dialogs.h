@@ -50,7 +50,8 @@ enum : int {
 // title bar answers like Esc when the box has a cancel button, otherwise mrCancel.
 int MessageBoxCZ(std::string_view text, std::uint8_t type, std::uint16_t buttons, int helpContext,
                  int timeoutSeconds, int timeoutResult);
-int MessageBoxCZ(std::string_view text, std::uint8_t type, std::uint16_t buttons, int helpContext = 0);
+int MessageBoxCZ(std::string_view text, std::uint8_t type, std::uint16_t buttons,
+                 int helpContext = 0);
 
 // A Yes/No question in the platform's standard message dialog with the warning icon and Czech
 // captions. Returns mrYes or mrNo (Esc and closing the window answer mrNo).

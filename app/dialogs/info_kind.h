@@ -8,16 +8,16 @@
 #include "cp1250.h"
 
 enum InfoKind : std::uint8_t {
-    ikNone = 0,  // no parameter at all: the kind menu
-    ikHodiny,    // clock
-    ikTeplota,   // temperature and weather
-    ikMHD,       // stop departures
-    ikDoprava,   // journey connections
-    ikTelevize,  // television programme
-    ikMarela,    // resident web portal
-    ikAlbert,    // supermarket leaflets
-    ikDomUcto,   // home accounting
-    ikText,      // free text
+    ikNone = 0, // no parameter at all: the kind menu
+    ikHodiny,   // clock
+    ikTeplota,  // temperature and weather
+    ikMHD,      // stop departures
+    ikDoprava,  // journey connections
+    ikTelevize, // television programme
+    ikMarela,   // resident web portal
+    ikAlbert,   // supermarket leaflets
+    ikDomUcto,  // home accounting
+    ikText,     // free text
 };
 
 inline constexpr std::size_t kInfoKindCount = 10;
@@ -30,5 +30,6 @@ inline constexpr std::array<std::string_view, kInfoKindCount> KindKeywords = {
 
 // Titles shown in the kind menu, indexed by the kind (Windows-1250).
 inline constexpr std::array<std::string_view, kInfoKindCount> KindTitles = {
-    "", "HODINY", "TEPLOTA", "MHD", "DOPRAVA", "TELEVIZE", "MARELA", "ALBERT", "DOM. ÚČETNICTVÍ"_cz, "",
+    "", "HODINY", "TEPLOTA", "MHD", "DOPRAVA", "TELEVIZE", "MARELA", "ALBERT", "DOM. ÚČETNICTVÍ"_cz,
+    "",
 };
