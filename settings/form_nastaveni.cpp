@@ -118,6 +118,9 @@ TForm_Nastaveni::TForm_Nastaveni(TIni& ini, const fs::path& programFolder, int p
     QFont bold = pages->tabBar()->font();
     bold.setBold(true);
     pages->tabBar()->setFont(bold);
+    // Ten captions side by side in the fixed width, as the pages are the kinds in order.
+    pages->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 5px; }"));
+    pages->setUsesScrollButtons(false);
     for (int kind = 0; kind < 10; ++kind) pages->addTab(MakePage(kind), Ui(kPages[kind].caption));
     layout->addWidget(pages, 1);
 
@@ -153,6 +156,7 @@ QSpinBox* TForm_Nastaveni::AddTimeGroup(QWidget* page, QBoxLayout* column, std::
     auto* spin = new QSpinBox(group);
     spin->setObjectName(QLatin1String(name));
     spin->setRange(0, kMaxTime);
+    spin->setMinimumWidth(60);
     auto* form = static_cast<QFormLayout*>(group->layout());
     if (label)
         form->addRow(Ui(label), spin);

@@ -19,23 +19,31 @@ struct TIni_Obecne {
     bool Zesilit = false;         // raise the volume while speaking
     bool Asynchro = true;         // play speech asynchronously
     std::string Wavy = "acapela"; // sound-set folder under <program folder>/Wav/
+
+    bool operator==(const TIni_Obecne&) const = default;
 };
 
 struct TIni_MHD {
     std::int32_t Cas = 5;
     std::string Zastavka = "Grohova"; // stop whose departures are shown
     TIniSeznam SmerMesto;             // texts marking a departure as going into town (Mhd.dat)
+
+    bool operator==(const TIni_MHD&) const = default;
 };
 
 struct TIni_Doprava {
     std::int32_t Cas = 5;
     std::int32_t Vozidla = 0; // 0 all vehicles, 1 train only, 2 bus only
     TIniSeznam Destinace;     // journey destinations (Doprava.dat)
+
+    bool operator==(const TIni_Doprava&) const = default;
 };
 
 struct TIni_Televize {
     std::int32_t Cas = 5;
     TIniSeznam Vesmir; // texts marking a programme as one about space (Vesmir.dat)
+
+    bool operator==(const TIni_Televize&) const = default;
 };
 
 struct TIni_Albert {
@@ -43,10 +51,14 @@ struct TIni_Albert {
     std::int32_t Market = 0;      // 0 supermarket, 1 hypermarket
     TIniSeznam Hlidat;            // watched goods (Albert_hlidat.dat)
     TIniSeznam VynechaneKapitoly; // skipped leaflet chapters (Albert_kapitoly.dat)
+
+    bool operator==(const TIni_Albert&) const = default;
 };
 
 struct TIni_Cas {
     std::int32_t Cas = 5;
+
+    bool operator==(const TIni_Cas&) const = default;
 };
 
 struct TIni {
