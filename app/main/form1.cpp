@@ -1,0 +1,379 @@
+#include "form1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBitmap>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+
+#include <cmath>
+
+#include "cp1250.h"
+#if __has_include("debugger.h")
+#include "debugger.h"
+#define HL_HAVE_DEBUGGER 1
+#endif
+#include "dialogs.h"
+#include "drawing.h"
+#include "form_nastaveni.h"
+#include "ini.h"
+#include "keys.h"
+#include "paths.h"
+#include "process.h"
+#include "screen.h"
+#include "servers.h"
+
+bool CompactScreen = false;
+std::filesystem::path WorkFolder;
+
+namespace {
+
+constexpr int kInitialCloseInterval = 5000;
+
+} // namespace
+
+TForm1::TForm1(TForm1Setup setup)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      setup_(std::move(setup)), image_(1, 1, QImage::Format_RGB32), canvas_(image_) {
+    setWindowTitle(QStringLiteral("HLASOVNIK"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    image_.fill(Qt::white);
+
+    FirstActivation = false;
+    Busy = false;
+    MenuIndex = 0;
+    ShortCloseTime = false;
+
+    const ScreenSize screen = CurrentScreenSize();
+    CompactScreen = !(screen.width >= 1680 && screen.height >= 1050);
+
+    Kind = setup_.launch.kind;
+    KindText = setup_.launch.kindText;
+    ArgumentText = setup_.launch.argumentText;
+
+    if (CreateWorkFolder(setup_.tempFolder, "hlasovnik_exe", true, "", WorkFolder) != 0)
+        WorkFolder.clear();
+    NactiIni(Ini, setup_.programFolder);
+    LoadServers(setup_.programFolder);
+    speech_.Open(setup_.programFolder / "Wav" / Cp1250ToUtf8(Ini.Obecne.Wavy), Ini.Obecne.Zesilit,
+                 Ini.Obecne.Asynchro);
+#ifdef HL_HAVE_DEBUGGER
+    if (IsDevelopmentEnvironmentRunning()) setWindowFlag(Qt::WindowStaysOnTopHint, false);
+#endif
+
+    timer_Konec_.setSingleShot(false);
+    SetCloseInterval(kInitialCloseInterval);
+    connect(&timer_Konec_, &QTimer::timeout, this, &TForm1::Timer_KonecTimer);
+    CreatePopupMenu();
+
+    // Nothing is drawn yet: the window starts small, centred and see-through.
+    FitWindow(1, 1);
+    FirstActivation = true;
+}
+
+TForm1::~TForm1() {
+    FormClose();
+}
+
+// --- Window services ------------------------------------------------------------------------
+
+void TForm1::FitWindow(int width, int height) {
+    const ScreenSize screen = CurrentScreenSize();
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    // Frameless: the outer size is the client size.
+    if (screen.width > 0 && width > screen.width) width = screen.width;
+    if (screen.height > 0 && height > screen.height) height = screen.height;
+    if (image_.width() != width || image_.height() != height) {
+        // A new size clears the picture to the window colour, as a resized window repaints.
+        image_ = QImage(width, height, QImage::Format_RGB32);
+        image_.fill(Qt::white);
+    }
+    QPoint origin;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        origin = primary->geometry().topLeft();
+    setFixedSize(width, height);
+    move(origin.x() + (screen.width - width) / 2, origin.y() + (screen.height - height) / 2);
+}
+
+void TForm1::ResetCanvasFont() {
+    canvas_.font = CanvasFont{};
+    canvas_.font.name = "Arial";
+    canvas_.font.size = 10;
+    canvas_.font.style = 0;
+    canvas_.font.color = clBlack;
+}
+
+void TForm1::DrawPanel(int cx, int cy, int width, int height) {
+    ::DrawPanel(canvas_, cx, cy, width, height);
+}
+
+void TForm1::DrawPanelRect(const QRect& rect) {
+    ::DrawPanel(canvas_, rect.left() + rect.width() / 2, rect.top() + rect.height() / 2,
+                rect.width(), rect.height());
+}
+
+void TForm1::Present() {
+    // Every pure-white pixel is see-through: the shape keeps only what the handlers drew.
+    QRegion shape(
+        QBitmap::fromImage(image_.createMaskFromColor(qRgb(255, 255, 255), Qt::MaskInColor)));
+    // An empty shape would mean "no shape" (a white square): a point outside the window keeps
+    // an all-white canvas invisible instead.
+    if (shape.isEmpty()) shape = QRegion(-1, -1, 1, 1);
+    setMask(shape);
+    if (isVisible()) repaint();
+}
+
+void TForm1::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, image_);
+}
+
+// --- Close timer ----------------------------------------------------------------------------
+
+void TForm1::SetCloseInterval(int milliseconds) {
+    closeInterval_ = std::max(milliseconds, 0);
+    EnableCloseTimer(closeEnabled_);
+}
+
+void TForm1::EnableCloseTimer(bool enabled) {
+    closeEnabled_ = enabled;
+    timer_Konec_.stop();
+    // An interval of 0 never fires: the window stays until it is closed by hand.
+    if (enabled && closeInterval_ > 0) timer_Konec_.start(closeInterval_);
+}
+
+int TForm1::KindDisplayTime() const {
+    return DisplayTime(Ini, Kind);
+}
+
+void TForm1::ArmCloseTimer() {
+    int interval = KindDisplayTime() * 1000;
+    if (ShortCloseTime) interval = Ini.Obecne.CasChyby * 1000;
+    closeInterval_ = std::max(interval, 0);
+    EnableCloseTimer(true);
+    ShortCloseTime = true;
+}
+
+void TForm1::Timer_KonecTimer() {
+    // Never in the middle of a phrase, and never from under an open dialog: try again after
+    // another interval.
+    if (speech_.IsPlaying()) return;
+    if (QApplication::activeModalWidget()) return;
+    close();
+}
+
+// --- Error announcement ---------------------------------------------------------------------
+
+void TForm1::AnnounceError(std::string_view text, int code) {
+    ShortCloseTime = true;
+    canvas_.font.size = 24;
+    canvas_.font.style = fsBold;
+    canvas_.font.color = 0x0000FF;
+    const QSize extent = TextExtent(canvas_, text);
+    const int w = static_cast<int>(std::nearbyint(extent.width() * 1.1));
+    const int h = static_cast<int>(std::nearbyint(extent.height() * 1.1));
+    FitWindow(w + 30, h + 30);
+    const int cx = image_.width() / 2;
+    const int cy = image_.height() / 2;
+    DrawPanel(cx, cy, w, h);
+    DrawText(canvas_, cx, cy, 0, text, haCenter, vaCenter);
+    closeInterval_ = std::max(Ini.Obecne.CasChyby * 1000, 0);
+    EnableCloseTimer(closeEnabled_);
+    Present();
+
+    speech_.BeginPhrase();
+    speech_.AddSnippet("chyba.wav");
+    speech_.AddSnippet("_pozor.snd");
+    speech_.AddSnippet("_chyba.snd");
+    if (code != 0) {
+        speech_.AddSnippet("_cislo.snd");
+        speech_.SayNumber(code);
+    }
+    speech_.EndPhrase();
+}
+
+// --- Restart --------------------------------------------------------------------------------
+
+std::vector<std::string> TForm1::RestartParameters() const {
+    std::vector<std::string> parameters{KindText};
+    switch (Kind) {
+    case ikTelevize:
+        parameters.push_back(std::to_string(TelevisionChannel));
+        break;
+    case ikAlbert:
+        parameters.push_back(std::to_string(LeafletChapter));
+        break;
+    case ikDoprava:
+        parameters.push_back(std::to_string(JourneyDestination));
+        break;
+    default:
+        break;
+    }
+    return parameters;
+}
+
+void TForm1::Restart() {
+    UlozIni(Ini, setup_.programFolder);
+    std::vector<std::string> arguments{setup_.programPath.native()};
+    for (const std::string& parameter : RestartParameters())
+        arguments.push_back(Cp1250ToUtf8(parameter));
+    RunProgram(setup_.programFolder / "update.dat", arguments, false);
+    close();
+}
+
+// --- Popup menu -----------------------------------------------------------------------------
+
+void TForm1::CreatePopupMenu() {
+    popupMenu_ = new QMenu(this);
+    auto add = [this](std::string_view caption, QList<QKeySequence> keys, void (TForm1::*slot)()) {
+        QAction* action = popupMenu_->addAction(ToQString(caption));
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        // Added to the window too, so the shortcuts work while the menu is closed.
+        addAction(action);
+        return action;
+    };
+    add("Nastavení..."_cz,
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+        &TForm1::MenuNastaveniClick);
+    menuTisk_ = add("Tisk..."_cz, {QKeySequence(Qt::CTRL | Qt::Key_P)}, &TForm1::MenuTiskClick);
+    add("Aktualizace programu..."_cz, {QKeySequence(Qt::Key_F5)},
+        &TForm1::MenuAktualizaceProgramuClick);
+    add("Přehled parametrů spuštění..."_cz, {QKeySequence(Qt::Key_F2)},
+        &TForm1::MenuPrehledParametruSpusteniClick);
+    add("Hlasovnik"_cz, {QKeySequence(Qt::Key_F1)}, &TForm1::MenuHlasovnikClick);
+    popupMenu_->addSeparator();
+    add("Konec"_cz, {QKeySequence(Qt::Key_Escape)}, &TForm1::MenuKonecClick);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    popupMenu_->popup(event->globalPos());
+}
+
+bool TForm1::IsDetailShown() const {
+    return DetailWindow && DetailWindow->isVisible();
+}
+
+void TForm1::UpdateMenuItems() {
+    for (QAction* action : popupMenu_->actions()) action->setEnabled(true);
+    menuTisk_->setEnabled(IsDetailShown() && Kind == ikDoprava);
+}
+
+void TForm1::MenuNastaveniClick() {
+    timer_Konec_.stop();
+    if (EditSettings(Kind, Ini, setup_.programFolder, this)) {
+        ArmCloseTimer();
+        Restart();
+    } else {
+        EnableCloseTimer(closeEnabled_);
+    }
+}
+
+void TForm1::MenuTiskClick() {
+    if (IsDetailShown()) {
+        if (PrintDetail) PrintDetail();
+    } else {
+        MessageBoxCZ("Tisk zatím behužel není podporován..."_cz, mtInformation, mbOK);
+    }
+}
+
+void TForm1::MenuAktualizaceProgramuClick() {
+#ifdef HL_HAVE_UPDATER
+    StartUpdater(this);
+#endif
+}
+
+void TForm1::MenuPrehledParametruSpusteniClick() {
+    ShowLaunchOverview();
+}
+
+void TForm1::MenuHlasovnikClick() {
+    ShowAbout();
+}
+
+void TForm1::MenuKonecClick() {
+    if (IsDetailShown())
+        DetailWindow->close();
+    else
+        close();
+}
+
+void TForm1::FormDblClick() {
+    MenuKonecClick();
+}
+
+void TForm1::mouseDoubleClickEvent(QMouseEvent*) {
+    FormDblClick();
+}
+
+// --- Activation, keys, closing --------------------------------------------------------------
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Where no window manager hands out focus the window is never activated: the first showing
+    // starts the display as well, once the event loop runs.
+    if (FirstActivation) QTimer::singleShot(0, this, &TForm1::FormActivate);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void TForm1::FormActivate() {
+    if (!FirstActivation) return;
+    FirstActivation = false;
+    ResetCanvasFont();
+    UpdateMenuItems();
+    RunKindHandler();
+    ArmCloseTimer();
+    BringToFront();
+    Present();
+    SaveScreenshot();
+    Q_EMIT FirstDrawn();
+}
+
+void TForm1::BringToFront() {
+    if (!isVisible()) show();
+    raise();
+    activateWindow();
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    const int key = VirtualKeyCode(*event);
+    if (key == 0) return;
+    FormKeyDown(key);
+    if (closed_) return;
+    Present();
+    SaveScreenshot();
+}
+
+void TForm1::SaveScreenshot() {
+    if (setup_.screenshotFile.empty()) return;
+    image_.save(QString::fromStdString(setup_.screenshotFile.string()), "PNG");
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TForm1::FormClose() {
+    if (closed_) return;
+    closed_ = true;
+    timer_Konec_.stop();
+    UlozIni(Ini, setup_.programFolder);
+    speech_.Release();
+    if (!WorkFolder.empty()) {
+        DeleteFolderTree(WorkFolder);
+        WorkFolder.clear();
+    }
+}

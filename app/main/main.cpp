@@ -1,0 +1,55 @@
+// hlasovnik [KEYWORD [ARGUMENT…] | free text]
+//
+// Shows and speaks one kind of information, chosen by the first parameter; without one it offers
+// the kind menu. One instance runs per first parameter.
+//
+// Environment for checks on a machine without a person at the screen:
+//   HLASOVNIK_FIXED_TIME  "YYYY-MM-DD HH:MM[:SS]" or "HH:MM[:SS]": the clock stands at that time
+//   HLASOVNIK_SCREENSHOT  a file: the canvas is written there as PNG after the first display and
+//                         after every key
+//   HLASOVNIK_TRANSCRIPT  set: every spoken phrase is written to standard error as one line
+
+#include <QApplication>
+
+#include <string>
+#include <vector>
+
+#include "cp1250.h"
+#include "dialogs.h"
+#include "entry.h"
+#include "form1.h"
+#include "paths.h"
+#include "single_instance.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Hlasovnik"));
+
+    // One instance per first parameter, exactly as typed.
+    SingleInstance instance(InstanceKey(argc > 1 ? argv[1] : ""));
+    if (!instance.Claim()) return 0;
+
+    if (const auto message = ScreenTooSmallMessage(CurrentScreenSize())) {
+        MessageBoxCZ(*message, mtError, mbOK, 0, 10, mrOk);
+        return 0;
+    }
+
+    if (const QByteArray fixed = qgetenv("HLASOVNIK_FIXED_TIME"); !fixed.isEmpty()) {
+        if (const auto at = ParseFixedTime(fixed.toStdString())) SetClock(*at);
+    }
+
+    std::vector<std::string> parameters;
+    for (int i = 1; i < argc; ++i) parameters.push_back(Utf8ToCp1250(argv[i]));
+
+    TForm1Setup setup;
+    setup.launch = ParseLaunchParameters(parameters);
+    setup.programFolder = ProgramFolder();
+    setup.programPath = QCoreApplication::applicationFilePath().toStdString();
+    setup.tempFolder = TempFolder();
+    setup.screenshotFile = qEnvironmentVariable("HLASOVNIK_SCREENSHOT").toStdString();
+
+    TForm1 form(std::move(setup));
+    QObject::connect(&instance, &SingleInstance::ShowRequested, &form, &TForm1::BringToFront);
+    form.show();
+    return app.exec();
+}

@@ -1,0 +1,108 @@
+#include "navigation_bar.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "cp1250.h"
+#include "drawing.h"
+
+namespace {
+
+constexpr int kBoxHeight = 30;
+constexpr int kBottomMargin = 20;
+constexpr int kSideMargin = 20;
+constexpr TColor kFrameColour = 0x602222;
+constexpr TColor kSelectedFill = 0x88FFFF;
+constexpr TColor kBoxFill = 0xBBDDDD;
+
+struct ActionCaptions {
+    std::string_view left;
+    std::string_view right;
+};
+
+bool ActionCaptionsFor(InfoKind kind, ActionCaptions& captions) {
+    switch (kind) {
+    case ikDoprava:
+        captions = {"Cesta zpět"_cz, "Další spoje"_cz};
+        return true;
+    case ikTelevize:
+        captions = {"Přehled"_cz, "Vesmír"_cz};
+        return true;
+    case ikAlbert:
+        captions = {"Přehled"_cz, "Výběr"_cz};
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A button above a box, with its caption and a triangle pointing left or right.
+void DrawActionButton(Canvas& canvas, int left, int width, int top, std::string_view caption,
+                      bool pointsLeft) {
+    const int bottom = top + kBoxHeight;
+    const int middle = (top + bottom) / 2;
+    canvas.brush = {kBoxFill, true};
+    canvas.Rectangle(left, top, left + width, bottom);
+    DrawText(canvas, left + width / 2, middle, 0, caption, haCenter, vaCenter);
+    canvas.brush = {kFrameColour, true};
+    const CanvasPen pen = canvas.pen;
+    canvas.pen.width = 1;
+    if (pointsLeft)
+        canvas.Polygon({{left + 16, top + 8}, {left + 16, bottom - 8}, {left + 8, middle}});
+    else
+        canvas.Polygon({{left + 8, top + 8}, {left + 8, bottom - 8}, {left + 16, middle}});
+    canvas.pen = pen;
+}
+
+} // namespace
+
+std::string CutToWidth(const Canvas& canvas, const std::string& text, int width) {
+    if (canvas.TextWidth(text) <= width) return text;
+    // Widths grow with the length, so the longest fitting beginning is found by halving.
+    std::size_t low = 0, high = text.size();
+    while (low < high) {
+        const std::size_t mid = (low + high + 1) / 2;
+        if (canvas.TextWidth(std::string_view(text).substr(0, mid)) <= width)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return text.substr(0, low);
+}
+
+void DrawNavigationBar(Canvas& canvas, InfoKind kind, const std::vector<std::string>& labels,
+                       int selected) {
+    if (labels.empty()) return;
+    const int n = static_cast<int>(labels.size()) - 1;
+    const int clientWidth = canvas.Width();
+    const int w = clientWidth / (n + 2);
+    const int top = canvas.Height() - kBoxHeight - kBottomMargin;
+    // Boxes spread along the line from 20 px at the left to 20 px before the right edge; a
+    // single box has no line to follow and starts at 0.
+    const double slope =
+        n > 0 ? static_cast<double>(clientWidth - w - kSideMargin - kSideMargin) / n : 0.0;
+    const double intercept = n > 0 ? kSideMargin : 0.0;
+    auto boxLeft = [&](int i) { return static_cast<int>(std::nearbyint(i * slope + intercept)); };
+
+    canvas.font.name = "Arial";
+    canvas.font.size = 9;
+    canvas.font.style = fsBold;
+    canvas.font.color = clBlack;
+    canvas.font.escapement = 0;
+    canvas.pen = {kFrameColour, 3, true};
+
+    for (int i = 0; i <= n; ++i) {
+        const int left = boxLeft(i);
+        canvas.brush = {i == selected ? kSelectedFill : kBoxFill, true};
+        canvas.Rectangle(left, top, left + w, top + kBoxHeight);
+        const std::string caption = CutToWidth(
+            canvas, std::to_string(i) + ": " + labels[static_cast<std::size_t>(i)], w - 4);
+        DrawText(canvas, left + 4, top + kBoxHeight / 2, 0, caption, haLeft, vaCenter);
+    }
+
+    ActionCaptions captions;
+    if (!ActionCaptionsFor(kind, captions)) return;
+    const int buttonTop = top - 34;
+    DrawActionButton(canvas, boxLeft(0), w, buttonTop, captions.left, true);
+    DrawActionButton(canvas, boxLeft(n), w, buttonTop, captions.right, false);
+}

@@ -1,0 +1,48 @@
+#include "progress_bar.h"
+
+#include <cmath>
+#include <string>
+
+#include "drawing.h"
+
+void ProgressBar::Draw(Canvas& canvas) const {
+    if (!Visible) return;
+    const CanvasPen savedPen = canvas.pen;
+    const CanvasBrush savedBrush = canvas.brush;
+    const CanvasFont savedFont = canvas.font;
+
+    // The place of the bar in the colour of what lies beside it.
+    canvas.brush = {canvas.Pixel(Left - 1, Top), true};
+    if (canvas.brush.color == clInvalid) canvas.brush.color = clWhite;
+    canvas.FillRect(Left, Top, Left + Width, Top + Height);
+
+    canvas.pen = {clBlack, 1, true};
+    canvas.brush = {BackColour, true};
+    canvas.Rectangle(Left, Top, Left + Width, Top + Height);
+
+    const int filled = static_cast<int>(std::nearbyint((Width - 6) * Percent / 100.0));
+    canvas.pen = {BarColour, 1, true};
+    canvas.brush = {BarColour, true};
+    if (filled > 0) canvas.Rectangle(Left + 3, Top + 3, Left + 3 + filled, Top + Height - 3);
+
+    canvas.font.size = 8;
+    canvas.font.style = 0;
+    canvas.font.escapement = 0;
+    canvas.font.color = Percent >= 80 ? clBlack : 0x008080;
+    DrawText(canvas, Left + Width - 3, Top + Height / 2, 0, std::to_string(Percent) + "%", haRight,
+             vaCenter);
+
+    canvas.pen = savedPen;
+    canvas.brush = savedBrush;
+    canvas.font = savedFont;
+}
+
+void ProgressBar::Hide(Canvas& canvas) {
+    Visible = false;
+    const CanvasBrush savedBrush = canvas.brush;
+    TColor colour = canvas.Pixel(Left - 1, Top + Height / 2);
+    if (colour == clInvalid) colour = clWhite;
+    canvas.brush = {colour, true};
+    canvas.FillRect(Left, Top, Left + Width, Top + Height);
+    canvas.brush = savedBrush;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The page-load bar drawn on the main window's canvas while a page downloads.
+
+#include "canvas.h"
+
+struct ProgressBar {
+    bool Visible = false;
+    int Left = 0;
+    int Top = 0;
+    int Width = 200;
+    int Height = 20;
+    int Percent = 0; // 0-100
+    TColor BarColour = 0x539EAC;
+    TColor BackColour = 0xD8E9EC;
+
+    // Draws the bar (only while visible): the outline, the filled part and "N%".
+    void Draw(Canvas& canvas) const;
+    // Hides the bar and paints its place over with the colour left of it.
+    void Hide(Canvas& canvas);
+};

@@ -1,0 +1,76 @@
+#include "keys.h"
+
+#include <QKeyEvent>
+
+int VirtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
+    const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return keypad ? vkNumpad0 + (qtKey - Qt::Key_0) : qtKey;
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return vkF1 + (qtKey - Qt::Key_F1);
+    switch (qtKey) {
+    case Qt::Key_Backspace:
+        return vkBack;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return vkTab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return vkReturn;
+    case Qt::Key_Shift:
+        return vkShift;
+    case Qt::Key_Control:
+        return vkControl;
+    case Qt::Key_Alt:
+        return vkMenu;
+    case Qt::Key_Pause:
+        return vkPause;
+    case Qt::Key_Escape:
+        return vkEscape;
+    case Qt::Key_Space:
+        return vkSpace;
+    case Qt::Key_PageUp:
+        return vkPrior;
+    case Qt::Key_PageDown:
+        return vkNext;
+    case Qt::Key_End:
+        return vkEnd;
+    case Qt::Key_Home:
+        return vkHome;
+    case Qt::Key_Left:
+        return vkLeft;
+    case Qt::Key_Up:
+        return vkUp;
+    case Qt::Key_Right:
+        return vkRight;
+    case Qt::Key_Down:
+        return vkDown;
+    case Qt::Key_Insert:
+        return vkInsert;
+    case Qt::Key_Delete:
+        return vkDelete;
+    case Qt::Key_Asterisk:
+        return keypad ? vkMultiply : 0;
+    case Qt::Key_Plus:
+        return keypad ? vkAdd : 0;
+    case Qt::Key_Minus:
+        return keypad ? vkSubtract : 0;
+    case Qt::Key_Period:
+    case Qt::Key_Comma:
+        return keypad ? vkDecimal : 0;
+    case Qt::Key_Slash:
+        return keypad ? vkDivide : 0;
+    default:
+        return 0;
+    }
+}
+
+int VirtualKeyCode(const QKeyEvent& event) {
+    return VirtualKeyCode(event.key(), event.modifiers());
+}
+
+int DigitKeyValue(int virtualKey) {
+    if (virtualKey >= '0' && virtualKey <= '9') return virtualKey - '0';
+    if (virtualKey >= vkNumpad0 && virtualKey <= vkNumpad0 + 9) return virtualKey - vkNumpad0;
+    return -1;
+}
