@@ -1,0 +1,156 @@
+#include "drawing.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "test_pictures.h"
+
+TEST(DrawText, CentredTextIsCentredAtEveryAngle) {
+    for (const int angle : {0, 30, 90, 135, 180, 270}) {
+        QImage image = Filled(400, 400);
+        Canvas canvas(image);
+        canvas.font.size = 28;
+        canvas.font.style = fsBold;
+        DrawText(canvas, 200, 200, angle, "HODINY", haCenter, vaCenter);
+        const QRect ink = Ink(image);
+        ASSERT_FALSE(ink.isEmpty()) << angle;
+        // The letters' ink sits a little off the middle of the box (the descent below capitals
+        // is empty), so allow a few pixels.
+        const double cx = ink.left() + ink.width() / 2.0, cy = ink.top() + ink.height() / 2.0;
+        EXPECT_NEAR(cx, 200, 4) << angle;
+        EXPECT_NEAR(cy, 200, 4) << angle;
+    }
+}
+
+TEST(DrawText, AnchorsPlaceTheBoxAroundThePoint) {
+    struct Case {
+        int h, v;
+        QPoint origin; // where the text box's top-left corner goes, relative to the anchor
+    };
+    QImage probe = Filled(10, 10);
+    Canvas measure(probe);
+    measure.font.size = 20;
+    const QSize e = measure.TextExtent("Vlak 12");
+    const Case cases[] = {
+        {haLeft, vaTop, {0, 0}},
+        {haRight, vaBottom, {-e.width(), -e.height()}},
+        {haRight, vaTop, {-e.width(), 0}},
+        {haLeft, vaCenter, {0, -(e.height() / 2)}},
+    };
+    for (const Case& c : cases) {
+        QImage image = Filled(400, 200);
+        Canvas canvas(image);
+        canvas.font.size = 20;
+        DrawText(canvas, 200, 100, 0, "Vlak 12", c.h, c.v);
+        const QRect box(QPoint(200, 100) + c.origin, e);
+        const QRect ink = Ink(image);
+        EXPECT_TRUE(box.adjusted(-1, -1, 1, 1).contains(ink)) << c.h << c.v;
+        EXPECT_GT(ink.width(), e.width() * 3 / 4) << c.h << c.v;
+    }
+}
+
+TEST(DrawText, LeavesFontAndBackgroundModeAsTheyWere) {
+    QImage image = Filled(100, 50);
+    Canvas canvas(image);
+    canvas.backgroundMode = BackgroundMode::Opaque;
+    canvas.brush.color = 0x00FF00;
+    const CanvasFont before = canvas.font;
+    TextOutRotated(canvas, 45, 10, 40, "ab");
+    EXPECT_EQ(canvas.font, before);
+    EXPECT_EQ(canvas.backgroundMode, BackgroundMode::Opaque);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x) ASSERT_NE(canvas.Pixel(x, y), 0x00FF00u);
+}
+
+TEST(FitFontToHeight, FitsTheSampleAndRestoresTheFontUnlessKept) {
+    QImage image = Filled(10, 10);
+    Canvas canvas(image);
+    canvas.font.size = 11;
+    const CanvasFont before = canvas.font;
+    const FontSpec spec{"Arial", 40, fsBold, 0x0000FF};
+
+    EXPECT_EQ(FitFontToHeight(canvas, spec, false, 3), 5); // round(6 × 0.9)
+    EXPECT_EQ(canvas.font, before);
+
+    const int size = FitFontToHeight(canvas, spec, false, 60);
+    EXPECT_EQ(canvas.font, before);
+    canvas.font.style = fsBold;
+    canvas.font.size = static_cast<int>(std::lround(size / 0.9)) + 1;
+    EXPECT_GE(canvas.TextHeight("DATEL"), 60);
+    canvas.font.size = size;
+    EXPECT_LT(canvas.TextHeight("DATEL"), 60);
+    EXPECT_GT(canvas.TextHeight("DATEL"), 45);
+
+    EXPECT_EQ(FitFontToHeight(canvas, spec, true, 60), size);
+    EXPECT_EQ(canvas.font.size, size);
+    EXPECT_EQ(canvas.font.style, fsBold);
+    EXPECT_EQ(canvas.font.color, 0x0000FFu);
+}
+
+TEST(Colours, SplitMakeAndCompare) {
+    EXPECT_EQ(SplitColour(0x123456), (ColourChannels{0x56, 0x34, 0x12}));
+    EXPECT_EQ(MakeColour(0x56, 0x34, 0x12), 0x123456u);
+    EXPECT_FALSE(IsLightColour(0x808080));
+    EXPECT_TRUE(IsLightColour(0x808081));
+    EXPECT_TRUE(IsLightColour(0xDDDDDD));
+
+    struct Case {
+        TColor a, b;
+        bool lighter, lighterStrict, darker, darkerStrict;
+    };
+    const Case cases[] = {
+        {0xDDDDDD, 0xDDDDDD, true, false, true, false},
+        {0xEEEEEE, 0xDDDDDD, true, true, false, false},
+        {0xDDEEEE, 0xDDDDDD, true, true, false, false},  // blue only equal: still strictly lighter
+        {0xEEDDEE, 0xDDDDDD, true, false, false, false}, // green equal
+        {0xCCCCCC, 0xDDDDDD, false, false, true, true},
+        {0xCCCCDD, 0xDDDDDD, false, false, true, false},
+        {0xFF0000, 0x00FF00, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsLighter(c.a, c.b, false), c.lighter) << std::hex << c.a;
+        EXPECT_EQ(IsLighter(c.a, c.b, true), c.lighterStrict) << std::hex << c.a;
+        EXPECT_EQ(IsDarker(c.a, c.b, false), c.darker) << std::hex << c.a;
+        EXPECT_EQ(IsDarker(c.a, c.b, true), c.darkerStrict) << std::hex << c.a;
+    }
+}
+
+TEST(Colours, BlendFollowsTheLineAndClampsThePosition) {
+    struct Case {
+        TColor low, high;
+        double xHigh, xLow, x;
+        TColor expected;
+    };
+    const Case cases[] = {
+        {0x220000, 0xAAAAAA, 20, 10, 15, 0x665555}, // each channel halfway
+        {0x220000, 0xAAAAAA, 20, 10, 10, 0x220000}, {0x220000, 0xAAAAAA, 20, 10, 20, 0xAAAAAA},
+        {0x220000, 0xAAAAAA, 20, 10, 3, 0x220000},  // below: the low end
+        {0x220000, 0xAAAAAA, 20, 10, 99, 0xAAAAAA}, // above: the high end
+        {0x000000, 0x0000FF, 5, 5, 7, 0x0000FF},    // empty range widened to one
+        {0x000000, 0x0000FF, 4, 0, 1, 0x000040},    // 63.75
+        {0x000000, 0x000005, 2, 0, 1, 0x000002},    // 2.5: halves to even
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BlendColour(c.low, c.high, c.xHigh, c.xLow, c.x), c.expected)
+            << std::hex << c.low << " " << c.high << " " << c.x;
+}
+
+TEST(DrawPanel, FadesFromTheOuterEdgeToTheLightInterior) {
+    QImage image = Filled(200, 120);
+    Canvas canvas(image);
+    DrawPanel(canvas, 100, 60, 101, 40); // half width 50, half height 20
+    EXPECT_EQ(canvas.Pixel(29, 60), clWhite);
+    EXPECT_EQ(canvas.Pixel(30, 60), 0xAAAAAAu);
+    EXPECT_EQ(canvas.Pixel(169, 60), 0xAAAAAAu);
+    EXPECT_EQ(canvas.Pixel(170, 60), clWhite);
+    EXPECT_EQ(canvas.Pixel(100, 20), 0xAAAAAAu);
+    EXPECT_EQ(canvas.Pixel(100, 99), 0xAAAAAAu);
+    EXPECT_EQ(canvas.Pixel(100, 100), clWhite);
+    EXPECT_EQ(canvas.Pixel(40, 60), 0x220000u); // n = 10, the darkest ring
+    EXPECT_EQ(canvas.Pixel(35, 60), BlendColour(0x220000, 0xAAAAAA, 20, 10, 15));
+    EXPECT_EQ(canvas.Pixel(49, 40), BlendColour(0xEEEEEE, 0x220000, 10, 0, 1));
+    for (const QPoint p : {QPoint(50, 40), QPoint(100, 60), QPoint(149, 79)})
+        EXPECT_EQ(canvas.Pixel(p.x(), p.y()), 0xEEEEEEu) << p.x() << "," << p.y();
+    EXPECT_EQ(canvas.Pixel(150, 80), BlendColour(0xEEEEEE, 0x220000, 10, 0, 1));
+}
