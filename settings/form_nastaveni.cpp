@@ -1,6 +1,7 @@
 #include "form_nastaveni.h"
 
 #include "cp1250.h"
+#include "paths.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -326,4 +327,8 @@ bool EditSettings(int kind, TIni& ini, const fs::path& programFolder, QWidget* p
         dialog.move(frame.topLeft());
     }
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool EditSettings(int kind, QWidget* parent) {
+    return EditSettings(kind, Ini, ProgramFolder(), parent);
 }

@@ -56,6 +56,9 @@ private:
 bool EditSettings(int kind, TIni& ini, const std::filesystem::path& programFolder,
                   QWidget* parent = nullptr);
 
+// The same on the process-wide record and the program folder.
+bool EditSettings(int kind, QWidget* parent = nullptr);
+
 // The sound sets: names of the direct sub-folders of <programFolder>/Wav, sorted, at most 1000
 // (Windows-1250). Empty when the folder is missing.
 std::vector<std::string> ListSoundSets(const std::filesystem::path& programFolder);

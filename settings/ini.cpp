@@ -3,11 +3,12 @@
 #include "atomic_file.h"
 #include "cp1250.h"
 #include "list_file.h"
+#include "paths.h"
 #include "profile.h"
+#include "text_file.h"
 
-#include <fstream>
-#include <iterator>
 #include <string_view>
+#include <type_traits>
 
 TIni Ini;
 
@@ -22,20 +23,12 @@ constexpr std::string_view kCas = "Čas"_cz;
 // Reads the INI file into a profile. A missing file is an empty profile; false when the file
 // exists but cannot be read.
 bool LoadProfile(const fs::path& file, TProfile& profile) {
-    profile = TProfile();
-    std::error_code ec;
-    const auto status = fs::status(file, ec);
-    if (!fs::exists(status)) return true;
-    if (!fs::is_regular_file(status)) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return false;
-    profile = TProfile::Parse(bytes);
-    return true;
+    const TTextFile read = ReadTextFile(file);
+    profile = read.code == 0 ? TProfile::Parse(read.text) : TProfile();
+    return read.code == 0 || read.code == 1;
 }
 
-// One pass over every field in file order: `Key` for the INI values and `List` for the list
+// One pass over every field in file order: `key` for the INI values and `list` for the list
 // files, so loading and saving cannot drift apart.
 template <typename Ini, typename KeyFn, typename ListFn>
 void VisitFields(Ini& ini, KeyFn&& key, ListFn&& list) {
@@ -111,6 +104,14 @@ int UlozIni(const TIni& ini, const fs::path& folder) {
     // unknown contents.
     if (!readable || !ReplaceFileAtomically(file, profile.Serialize())) ok = false;
     return ok ? 0 : 1;
+}
+
+int NactiIni(TIni& ini) {
+    return NactiIni(ini, ProgramFolder());
+}
+
+int UlozIni(const TIni& ini) {
+    return UlozIni(ini, ProgramFolder());
 }
 
 std::int32_t DisplayTime(const TIni& ini, int kind) {

@@ -5,13 +5,14 @@
 // Loading and saving take the folder as a parameter; the program passes ProgramFolder().
 // A freshly constructed TIni holds the defaults, the values a missing file gives.
 
+#include "pole_string.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 // A list of settings texts, one item per line of its file (Windows-1250).
-using TIniSeznam = std::vector<std::string>;
+using TIniSeznam = TPoleString;
 
 struct TIni_Obecne {
     std::int32_t CasNavigace = 5; // display time of the navigation screen (kind 0), seconds
@@ -88,6 +89,10 @@ int NactiIni(TIni& ini, const std::filesystem::path& folder);
 // existing file that the program does not know, and rewrites the five list files. Each file is
 // replaced whole or not at all. Returns 0, or 1 when any file could not be written.
 int UlozIni(const TIni& ini, const std::filesystem::path& folder);
+
+// The same on the files of the program folder (ProgramFolder()).
+int NactiIni(TIni& ini);
+int UlozIni(const TIni& ini);
 
 // The display time in seconds of a kind (0 navigation, 1 clock, ... 9 text); 0 for an index
 // outside 0-9. A time of 0 means the window stays until it is closed by hand.

@@ -1,21 +1,8 @@
 #include "list_file.h"
 
 #include "atomic_file.h"
-
-#include <fstream>
-#include <iterator>
-
-TIniSeznam SplitListText(std::string_view text) {
-    TIniSeznam items;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        auto end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
-        if (end > start) items.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return items;
-}
+#include "string_routines.h"
+#include "text_file.h"
 
 std::string JoinListText(const TIniSeznam& items) {
     if (items.empty()) return "\r\n";
@@ -28,16 +15,10 @@ std::string JoinListText(const TIniSeznam& items) {
 }
 
 bool ReadListFile(const std::filesystem::path& file, TIniSeznam& items) {
-    items.clear();
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (!std::filesystem::exists(status)) return true;
-    if (!std::filesystem::is_regular_file(status)) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    items = SplitListText(text);
-    return !in.bad();
+    TTextFile read = ReadTextFile(file);
+    std::erase(read.text, '\n');
+    SeznamToPole(read.text, "\r", items);
+    return read.code == 0 || read.code == 1; // a missing file is an empty list
 }
 
 bool WriteListFile(const std::filesystem::path& file, const TIniSeznam& items) {

@@ -6,13 +6,11 @@
 #include <filesystem>
 #include <string_view>
 
-// The items of a list file's text: every CR and LF ends a line and empty lines vanish; a line of
-// blanks is an item.
-TIniSeznam SplitListText(std::string_view text);
 // The text of a list file: each item followed by CR LF; an empty list is a lone CR LF.
 std::string JoinListText(const TIniSeznam& items);
 
-// Reads a list file into `items`. A missing file gives an empty list and true; a file that exists
+// Reads a list file into `items`: every CR and LF ends a line, empty lines vanish and a line of
+// blanks is an item. A missing file gives an empty list and true; a file that exists
 // but cannot be read gives what was read and false.
 bool ReadListFile(const std::filesystem::path& file, TIniSeznam& items);
 // Replaces a list file whole; false (the old file left as it was) when it cannot be written.
