@@ -1,0 +1,39 @@
+#pragma once
+// What the access-layer tests share: the test server's values, a connection opened on it, and a
+// stand-in for the local server executable.
+
+#include "local_server.h"
+#include "mariadb_server.h"
+#include "sql.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+// The server's values; fails the test when the fixture did not start it.
+const TestServer& Server();
+
+// Opens the test database on `sql` (0 on success).
+int OpenTestDatabase(TSQL& sql, std::string& error, const std::string& database = "");
+
+// A free loopback port that nothing listens on.
+int ClosedPort();
+
+// Places where FindLocalMySQL finds nothing.
+TLocalServerPlaces NoPlaces();
+// Places where the usual-places list holds only `exe`.
+TLocalServerPlaces PlacesWithExecutable(const std::filesystem::path& exe);
+
+// Writes an executable shell script that runs `body`.
+std::filesystem::path WriteScript(const TempDir& dir, const std::string& name,
+                                  const std::string& body);
+
+// The tests never start a real server: FindLocalMySQL looks nowhere unless a test says so.
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    TempDir dir;
+};

@@ -1,0 +1,121 @@
+#include "db_test_support.h"
+
+#include "cp1250.h"
+#include "mysql_binding.h"
+
+namespace {
+
+class SqlOpenTest : public DbTest {};
+
+} // namespace
+
+TEST_F(SqlOpenTest, OpensDescribesAndCloses) {
+    TSQL sql;
+    std::string error;
+    ASSERT_EQ(OpenTestDatabase(sql, error), 0) << error;
+    EXPECT_TRUE(sql.WaitCursor);
+    EXPECT_EQ(sql.Info.Host, "127.0.0.1"); // from "127.0.0.1 via TCP/IP"
+    EXPECT_EQ(sql.Info.Database, Server().database);
+    EXPECT_EQ(sql.Info.User, Server().user);
+    EXPECT_EQ(sql.Info.Port, Server().port);
+    EXPECT_EQ(sql.Charset.Names, "cp1250");
+    EXPECT_EQ(sql.Charset.Collation, "cp1250_general_ci");
+
+    // The character set is in force on the connection.
+    ASSERT_EQ(SqlQuery(sql, "SELECT @@character_set_client, @@character_set_connection, "
+                            "@@character_set_results, @@collation_connection, DATABASE()"),
+              0);
+    EXPECT_EQ(SqlValue(sql, 0, 0), "cp1250");
+    EXPECT_EQ(SqlValue(sql, 0, 1), "cp1250");
+    EXPECT_EQ(SqlValue(sql, 0, 2), "cp1250");
+    EXPECT_EQ(SqlValue(sql, 0, 3), "cp1250_general_ci");
+    EXPECT_EQ(SqlValue(sql, 0, 4), Server().database);
+
+    // Opening again closes the open database first.
+    ASSERT_EQ(SqlQuery(sql, "SELECT CONNECTION_ID()"), 0);
+    const std::string first = SqlValue(sql, 0, 0);
+    ASSERT_EQ(OpenTestDatabase(sql, error), 0) << error;
+    ASSERT_EQ(SqlQuery(sql, "SELECT CONNECTION_ID()"), 0);
+    EXPECT_NE(SqlValue(sql, 0, 0), first);
+
+    EXPECT_EQ(SqlClose(sql), 0);
+    EXPECT_TRUE(sql.Info.Database.empty());
+    EXPECT_EQ(sql.Handle, nullptr);
+    EXPECT_EQ(SqlClose(sql), 0); // nothing open
+    EXPECT_EQ(SqlQuery(sql, "SELECT 1"), 2);
+}
+
+TEST_F(SqlOpenTest, FailuresGiveTheirCodesAndClientTexts) {
+    const TestServer& s = Server();
+    ASSERT_TRUE(s.ok);
+    const std::string stub = WriteScript(dir, "mariadbd", "exit 0").string();
+    const std::string notProgram = dir.write("mysqld", "text").string();
+    const int closed = ClosedPort();
+    struct Case {
+        const char* what;
+        std::string password, database;
+        int port;
+        std::string exe; // the local server executable ("" = none found)
+        int code;
+        std::string error; // start of the error text
+        int attempts;
+    };
+    const Case cases[] = {
+        {"wrong password", "spatne", s.database, s.port, stub, 4,
+         "Access denied for user 'hl'@'127.0.0.1'", 4},
+        {"missing database", s.password, "hl_chybi", s.port, stub, 4, "Unknown database 'hl_chybi'",
+         4},
+        {"closed port", s.password, s.database, closed, stub, 4,
+         "Can't connect to server on '127.0.0.1'", 4},
+        {"server down, executable missing", s.password, s.database, closed, "", 1,
+         "Can't connect to server on '127.0.0.1'", 1},
+        {"server down, executable does not start", s.password, s.database, closed, notProgram, 3,
+         "Can't connect to server on '127.0.0.1'", 1},
+        {"no database name", s.password, "", s.port, stub, 11, "DB=\"\"", 0},
+    };
+    for (const Case& c : cases) {
+        SetLocalServerPlaces(c.exe.empty() ? NoPlaces() : PlacesWithExecutable(c.exe));
+        TSQL sql;
+        std::string error;
+        const int before = MySqlClient().connectCalls;
+        EXPECT_EQ(SqlOpen(sql, s.host, s.user, error, c.port, c.database, c.password), c.code)
+            << c.what;
+        EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.what << ": " << error;
+        EXPECT_EQ(MySqlClient().connectCalls - before, c.attempts) << c.what;
+        EXPECT_TRUE(sql.Info.Database.empty()) << c.what;
+        EXPECT_EQ(sql.Handle, nullptr) << c.what;
+    }
+}
+
+TEST_F(SqlOpenTest, KilledConnectionReconnectsOnTheNextStatement) {
+    TSQL sql, other;
+    std::string error;
+    ASSERT_EQ(OpenTestDatabase(sql, error), 0) << error;
+    ASSERT_EQ(OpenTestDatabase(other, error), 0) << error;
+    ASSERT_EQ(SqlQuery(sql, "SELECT CONNECTION_ID()"), 0);
+    const std::string id = SqlValue(sql, 0, 0);
+    ASSERT_EQ(SqlQuery(other, "KILL " + id), 0);
+
+    const int before = MySqlClient().connectCalls;
+    ASSERT_EQ(SqlQuery(sql, std::string("SELECT CONNECTION_ID(), @@character_set_results, "
+                                        "'žluťoučký'"_cz)),
+              0);
+    EXPECT_EQ(MySqlClient().connectCalls - before, 1);
+    EXPECT_NE(SqlValue(sql, 0, 0), id);
+    EXPECT_EQ(SqlValue(sql, 0, 1), "cp1250"); // the new connection has the character set too
+    EXPECT_EQ(SqlValue(sql, 0, 2), std::string("žluťoučký"_cz));
+    EXPECT_EQ(sql.Info.Database, Server().database);
+}
+
+TEST_F(SqlOpenTest, FailedStatementGivesTwoAndTheConnectionGoesOn) {
+    TSQL sql;
+    std::string error;
+    ASSERT_EQ(OpenTestDatabase(sql, error), 0) << error;
+    const int before = MySqlClient().connectCalls;
+    EXPECT_EQ(SqlQuery(sql, "SELECT * FROM hl_no_such_table"), 2);
+    EXPECT_EQ(sql.RowCount, 0);
+    EXPECT_EQ(sql.ColumnCount, 0);
+    EXPECT_EQ(MySqlClient().connectCalls - before, 0); // a server's error needs no reconnection
+    ASSERT_EQ(SqlQuery(sql, "SELECT 7"), 0);
+    EXPECT_EQ(SqlValue(sql, 0, 0), "7");
+}
