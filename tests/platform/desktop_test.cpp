@@ -1,0 +1,156 @@
+#include "desktop.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A private desktop: XDG folders, PATH and TMPDIR inside a temporary folder, the system's MIME
+// database kept (it lives in /usr/share).
+class Desktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Set("XDG_CONFIG_HOME", (dir_ / "config").string());
+        Set("XDG_CONFIG_DIRS", (dir_ / "etc-xdg").string());
+        Set("XDG_DATA_HOME", (dir_ / "data").string());
+        Set("XDG_DATA_DIRS", (dir_ / "share").string() + ":/usr/share");
+        Set("XDG_CURRENT_DESKTOP", std::nullopt);
+        Set("PATH", (dir_ / "bin").string());
+        Set("TMPDIR", (dir_ / "tmp").string());
+        for (const char* d : {"config", "data/applications", "share/applications", "bin", "tmp"})
+            fs::create_directories(dir_ / d);
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved_)
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+    }
+
+    void Set(const std::string& name, std::optional<std::string> value) {
+        if (!saved_.count(name)) {
+            const char* old = std::getenv(name.c_str());
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+
+    // An executable file in the private PATH (or at `place`).
+    fs::path Program(const std::string& name, const fs::path& place = {}) {
+        const fs::path file = place.empty() ? dir_ / "bin" / name : place / name;
+        fs::create_directories(file.parent_path());
+        dir_.write(fs::relative(file, dir_.path()).string(), "#!/bin/sh\n");
+        fs::permissions(file, fs::perms::owner_all);
+        return file;
+    }
+    void Entry(const std::string& relative, const std::string& exec,
+               const std::string& extra = "") {
+        dir_.write("data/applications/" + relative,
+                   "[Desktop Entry]\nType=Application\nName=X\nExec=" + exec + "\n" + extra);
+    }
+    void Associations(const std::string& where, const std::string& text) {
+        dir_.write(where + "/mimeapps.list", text);
+    }
+
+    TempDir dir_;
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST_F(Desktop, TextEditorIsTheDefaultForPlainText) {
+    const fs::path editor = Program("my editor", dir_ / "apps");
+    Entry("editor.desktop", "\"" + editor.string() + "\" %F");
+    Associations("config", "[Default Applications]\ntext/plain=editor.desktop;\n");
+    EXPECT_EQ(TextEditorCommand(), editor);
+    // A type derived from plain text (C source) falls back to the plain-text default.
+    EXPECT_EQ(FindAssociatedProgram("c"), editor);
+}
+
+TEST_F(Desktop, AssociatedProgramByExtensionOrFile) {
+    const fs::path browser = Program("browser");
+    Entry("web-browser.desktop", "browser --new-window %u"); // found in PATH
+    Associations("config", "[Default Applications]\ntext/html=gone.desktop;web-browser.desktop\n");
+    for (const char* asked : {"htm", ".htm", "page.htm"})
+        EXPECT_EQ(FindAssociatedProgram(asked), browser) << asked;
+    EXPECT_FALSE(fs::exists(dir_ / "tmp/_.htm")); // the stand-in file is gone again
+    const fs::path page = dir_.write("page.html", "<html><body>x</body></html>");
+    EXPECT_EQ(FindAssociatedProgram(page), browser);
+}
+
+TEST_F(Desktop, PrecedenceAndFallbacks) {
+    const fs::path first = Program("first"), second = Program("second"), third = Program("third");
+    Entry("first.desktop", "first %f", "MimeType=image/png;\n");
+    Entry("kde/second.desktop", "second %f"); // id "kde-second.desktop"
+    Entry("third.desktop", "third %f", "MimeType=image/gif;image/png;\n");
+    // The user's config list wins over the data folders' list.
+    Associations("config", "[Default Applications]\nimage/png=kde-second.desktop\n");
+    Associations("share/applications", "[Default Applications]\nimage/png=third.desktop\n");
+    EXPECT_EQ(DefaultApplicationFor("image/png"), second);
+    // Without a default: the installed applications for the type, less the removed ones.
+    Associations("config", "[Removed Associations]\nimage/png=first.desktop\n");
+    Associations("share/applications", "");
+    EXPECT_EQ(DefaultApplicationFor("image/png"), third);
+    // A hidden entry does not count.
+    Entry("third.desktop", "third %f", "MimeType=image/png;\nHidden=true\n");
+    EXPECT_EQ(DefaultApplicationFor("image/png"), fs::path());
+}
+
+TEST_F(Desktop, NothingAssociated) {
+    EXPECT_EQ(FindAssociatedProgram("xyzunknownext"), fs::path());
+    EXPECT_EQ(TextEditorCommand(), fs::path());
+    EXPECT_EQ(FindAssociatedProgram(""), fs::path());
+    // No temporary folder for the stand-in file: no result even with an association.
+    Program("browser");
+    Entry("b.desktop", "browser");
+    Associations("config", "[Default Applications]\ntext/html=b.desktop\n");
+    Set("TMPDIR", (dir_ / "missing").string());
+    EXPECT_EQ(FindAssociatedProgram("htm"), fs::path());
+}
+
+TEST(TempFolder, StripsTrailingSeparators) {
+    const char* old = std::getenv("TMPDIR");
+    const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+    setenv("TMPDIR", "/var/tmp///", 1);
+    EXPECT_EQ(SystemTempFolder(), "/var/tmp");
+    setenv("TMPDIR", "/", 1);
+    EXPECT_EQ(SystemTempFolder(), "/");
+    unsetenv("TMPDIR");
+    EXPECT_EQ(SystemTempFolder(), "/tmp");
+    if (saved) setenv("TMPDIR", saved->c_str(), 1);
+}
+
+TEST(Windows, FindAndBringToFront) {
+    QWidget main, other;
+    main.setObjectName("TForm1");
+    main.setWindowTitle("Hlasovník");
+    other.setWindowTitle("Nastavení");
+    main.show();
+    other.show();
+    EXPECT_EQ(FindWindowByName("tform1", "HLASOVNÍK"), &main);   // case does not matter
+    EXPECT_EQ(FindWindowByName("QWidget", "nastavení"), &other); // the Qt class name serves too
+    EXPECT_EQ(FindWindowByName("", "Nastavení"), &other);
+    EXPECT_EQ(FindWindowByName("TForm1", "Jiný"), nullptr);
+    EXPECT_EQ(BringToFront(nullptr, "TForm1", ""), 1);
+    EXPECT_EQ(BringToFront(nullptr, "TForm1", "Jiný"), 2);
+    main.showMinimized();
+    EXPECT_EQ(BringToFront(nullptr, "TForm1", "Hlasovník"), 0);
+    EXPECT_FALSE(main.isMinimized());
+    other.hide();
+    EXPECT_EQ(BringToFront(&other), 0);
+    EXPECT_TRUE(other.isVisible());
+}
+
+} // namespace
