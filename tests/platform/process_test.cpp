@@ -1,0 +1,70 @@
+#include "process.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Waits up to five seconds for `done`.
+template <class Done> bool WaitFor(Done done) {
+    for (int i = 0; i < 500; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+// The state letter of a process ('Z' for a zombie); 0 when it is gone.
+char ProcessState(std::int64_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat)) return 0;
+    const auto paren = stat.rfind(')');
+    return paren == std::string::npos || paren + 2 >= stat.size() ? 0 : stat[paren + 2];
+}
+
+TEST(Process, ArgumentsReachTheProgramAsTheyStand) {
+    TempDir dir;
+    // Words a shell would expand, split or run: they must arrive as one file name.
+    const fs::path target = dir / "a b;$(touch x)*'\"";
+    std::int64_t pid = 0;
+    ASSERT_TRUE(RunProgram("touch", {target.native()}, false, &pid)); // found in PATH
+    EXPECT_GT(pid, 0);
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(target); }));
+    EXPECT_FALSE(fs::exists(dir / "x"));
+}
+
+TEST(Process, FinishedChildDoesNotStayAZombie) {
+    std::int64_t pid = 0;
+    ASSERT_TRUE(RunProgram("/bin/true", {}, true, &pid));
+    EXPECT_TRUE(WaitFor([&] { return ProcessState(pid) == 0; })) << ProcessState(pid);
+}
+
+TEST(Process, QuietChildHasItsStandardStreamsOnDevNull) {
+    TempDir dir;
+    const fs::path out = dir / "streams";
+    const std::string script =
+        "a=$(readlink /proc/$$/fd/0) b=$(readlink /proc/$$/fd/1) "
+        "c=$(readlink /proc/$$/fd/2); "
+        "printf '%s\\n' \"$a\" \"$b\" \"$c\" > \"$0.part\"; mv \"$0.part\" \"$0\"";
+    ASSERT_TRUE(RunProgram("/bin/sh", {"-c", script, out.native()}, false));
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(out); }));
+    EXPECT_EQ(ReadBytes(out), "/dev/null\n/dev/null\n/dev/null\n");
+}
+
+TEST(Process, MissingProgramDoesNotStart) {
+    std::int64_t pid = 7;
+    EXPECT_FALSE(RunProgram("/nonexistent/program", {"x"}, true, &pid));
+    EXPECT_EQ(pid, 0);
+    EXPECT_FALSE(RunProgram("no-such-program-hlasovnik", {}, true, &pid));
+    EXPECT_FALSE(RunProgram("", {}, true, &pid));
+}
+
+} // namespace
