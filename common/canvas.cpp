@@ -188,7 +188,7 @@ TColor Canvas::Pixel(int x, int y) const {
 }
 
 void Canvas::SetPixel(int x, int y, TColor colour) {
-    if (image_ && image_->valid(x, y)) image_->setPixel(x, y, ToQRgb(colour) | 0xFF000000u);
+    if (image_ && image_->valid(x, y)) image_->setPixel(x, y, ToQRgb(colour));
 }
 
 QSize Canvas::TextExtent(std::string_view text) const {

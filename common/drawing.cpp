@@ -4,23 +4,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "numbers.h"
+
 namespace {
 
 // Nearest integer, halves to even.
 int RoundEven(double value) {
     return static_cast<int>(std::nearbyint(value));
-}
-
-// Slope and intercept of the straight line through (x1, y1) and (x2, y2); a vertical line gives
-// the slope 1e30 and the intercept 0.
-struct Line {
-    double slope = 0;
-    double intercept = 0;
-};
-Line LineThrough(double x1, double y1, double x2, double y2) {
-    if (std::abs(x1 - x2) < 1e-30) return {1e30, 0};
-    const double slope = (y1 - y2) / (x1 - x2);
-    return {slope, y2 - x2 * slope};
 }
 
 // Fitting never goes beyond this size, whatever height is asked for.
@@ -90,7 +80,7 @@ TColor BlendColour(TColor colourLow, TColor colourHigh, double xHigh, double xLo
     x = std::clamp(x, xLow, xHigh);
     const ColourChannels low = SplitColour(colourLow), high = SplitColour(colourHigh);
     const auto channel = [&](int from, int to) {
-        const Line line = LineThrough(xLow, from, xHigh, to);
+        const TLine line = LineThroughPoints(from, xLow, to, xHigh);
         return std::clamp(RoundEven(line.slope * x + line.intercept), 0, 255);
     };
     return MakeColour(channel(low.red, high.red), channel(low.green, high.green),
