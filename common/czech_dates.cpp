@@ -48,6 +48,12 @@ TDateTime TimeOfSeconds(int seconds) {
     return EncodeTime(0, 0, seconds);
 }
 
+// The value itself when it can be a date-time, otherwise 0 (midnight of day 0), so that nonsense
+// such as NaN or 1e300 never reaches the calendar arithmetic.
+TDateTime Sane(TDateTime value) {
+    return std::isfinite(value) && std::fabs(value) < 1e7 ? value : 0;
+}
+
 } // namespace
 
 std::string CzechMonthName(int month, bool genitive, int caseMode) {
@@ -98,7 +104,7 @@ int DaysInMonth(int month, int year) {
 }
 
 int DaysBetween(TDateTime a, TDateTime b) {
-    return static_cast<int>(std::trunc(a) - std::trunc(b));
+    return static_cast<int>(std::trunc(Sane(a)) - std::trunc(Sane(b)));
 }
 
 TDateTime AddDays(TDateTime date, int days) {
@@ -106,7 +112,7 @@ TDateTime AddDays(TDateTime date, int days) {
 }
 
 std::string TimeText8(TDateTime time) {
-    std::string text = FormatLongTime(time);
+    std::string text = FormatLongTime(Sane(time));
     if (text.size() < 8) text.insert(0, 8 - text.size(), '0');
     return text;
 }
@@ -117,7 +123,7 @@ std::string TimeTextHM(TDateTime time) {
 }
 
 int SecondsOfDay(TDateTime time) {
-    const TimeParts t = DecodeTime(time);
+    const TimeParts t = DecodeTime(Sane(time));
     return t.hour * 3600 + t.minute * 60 + t.second;
 }
 

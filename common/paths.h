@@ -12,7 +12,7 @@
 std::filesystem::path ProgramFolder();
 // Makes ProgramFolder() give `folder` (tests); std::nullopt returns to the executable's folder.
 void SetProgramFolder(std::optional<std::filesystem::path> folder);
-// The folder for temporary files: $TMPDIR when set, otherwise /tmp.
+// The folder for temporary files: $TMPDIR when set, otherwise /tmp (no "%SYSTEMROOT%" to expand).
 std::filesystem::path TempFolder();
 // There is no Windows folder on Linux: always empty.
 std::filesystem::path WindowsFolder();

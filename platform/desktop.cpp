@@ -1,6 +1,7 @@
 #include "desktop.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMimeDatabase>
 #include <QStandardPaths>
 #include <QString>
@@ -181,8 +182,8 @@ fs::path ResolveProgram(const std::string& program) {
     if (program.empty()) return {};
     if (program.find('/') != std::string::npos)
         return access(program.c_str(), X_OK) == 0 ? fs::path(program) : fs::path();
-    const QString found = QStandardPaths::findExecutable(QString::fromStdString(program));
-    return found.isEmpty() ? fs::path() : fs::path(found.toStdString());
+    const QString found = QStandardPaths::findExecutable(QFile::decodeName(program.c_str()));
+    return found.isEmpty() ? fs::path() : fs::path(QFile::encodeName(found).toStdString());
 }
 
 // The program of an installed application by its desktop-file id; empty when the entry is missing,
@@ -216,9 +217,14 @@ std::vector<std::string> TypeWithAncestors(std::string_view mimeType) {
     return names;
 }
 
-// Applications installed for a type (their entries' MimeType lists), in folder and name order.
-std::vector<std::string> InstalledFor(const std::string& mimeType) {
-    std::vector<std::string> ids;
+struct InstalledApplication {
+    std::string id;
+    std::vector<std::string> types; // its MimeType list
+};
+
+// Every installed application entry with the types it declares, in folder and name order.
+std::vector<InstalledApplication> InstalledApplications() {
+    std::vector<InstalledApplication> apps;
     for (const auto& dir : ApplicationDirs()) {
         std::error_code ec;
         std::vector<fs::path> entries;
@@ -231,16 +237,12 @@ std::vector<std::string> InstalledFor(const std::string& mimeType) {
             if (group == entry.end()) continue;
             const auto types = group->second.find("MimeType");
             if (types == group->second.end()) continue;
-            for (const auto& t : SplitList(types->second, ';'))
-                if (t == mimeType) {
-                    std::string id = fs::relative(file, dir, ec).string();
-                    for (auto& c : id)
-                        if (c == '/') c = '-';
-                    ids.push_back(id);
-                }
+            std::string id = fs::relative(file, dir, ec).string();
+            std::replace(id.begin(), id.end(), '/', '-');
+            apps.push_back({std::move(id), SplitList(types->second, ';')});
         }
     }
-    return ids;
+    return apps;
 }
 
 } // namespace
@@ -270,13 +272,16 @@ fs::path DefaultApplicationFor(std::string_view mimeType) {
             for (const auto& id : listed(list, "Default Applications", type))
                 if (fs::path program = ApplicationProgram(id); !program.empty()) return program;
     // Otherwise the first application associated with it that is not removed.
+    const auto installed = InstalledApplications();
     for (const auto& type : types) {
         std::vector<std::string> candidates, removed;
         for (const auto& list : lists) {
             for (auto& id : listed(list, "Added Associations", type)) candidates.push_back(id);
             for (auto& id : listed(list, "Removed Associations", type)) removed.push_back(id);
         }
-        for (auto& id : InstalledFor(type)) candidates.push_back(id);
+        for (const auto& app : installed)
+            if (std::find(app.types.begin(), app.types.end(), type) != app.types.end())
+                candidates.push_back(app.id);
         for (const auto& id : candidates) {
             if (std::find(removed.begin(), removed.end(), id) != removed.end()) continue;
             if (fs::path program = ApplicationProgram(id); !program.empty()) return program;
@@ -291,7 +296,7 @@ fs::path FindAssociatedProgram(const fs::path& file) {
     std::error_code ec;
     if (fs::is_regular_file(file, ec))
         return DefaultApplicationFor(
-            db.mimeTypeForFile(QString::fromStdString(file.string())).name().toStdString());
+            db.mimeTypeForFile(QFile::decodeName(file.c_str())).name().toStdString());
 
     // Only the type counts: look it up on an empty stand-in file with the same extension.
     std::string extension = file.extension().string();
@@ -304,7 +309,7 @@ fs::path FindAssociatedProgram(const fs::path& file) {
     if (made) ::close(fd);
     if (!made && !fs::is_regular_file(standIn, ec)) return {};
     const QString type =
-        db.mimeTypeForFile(QString::fromStdString(standIn.string()), QMimeDatabase::MatchExtension)
+        db.mimeTypeForFile(QFile::decodeName(standIn.c_str()), QMimeDatabase::MatchExtension)
             .name();
     if (made) fs::remove(standIn, ec);
     return DefaultApplicationFor(type.toStdString());

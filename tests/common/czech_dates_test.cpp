@@ -59,6 +59,7 @@ TEST(CzechDates, CalendarArithmetic) {
     const TDateTime day = EncodeDate(2026, 3, 7);
     EXPECT_EQ(DaysBetween(day + 0.1, day - 1 + 0.9), 1); // calendar days, not 24-hour spans
     EXPECT_EQ(DaysBetween(day - 2, day), -2);
+    EXPECT_EQ(DaysBetween(1e300, day), -static_cast<int>(day)); // nonsense counts as day 0
     EXPECT_EQ(AddDays(day + 0.5, 25), EncodeDate(2026, 4, 1));
     const TDayMonthYear d = DecodeDayMonthYear(day + 0.5);
     EXPECT_EQ(d.day, 7);
@@ -78,6 +79,8 @@ TEST(CzechDates, TimesOfDay) {
     EXPECT_EQ(SecondsToTimeText(32703), "09:05:03");
     EXPECT_EQ(SecondsToTimeText(0), "00:00:00");
     EXPECT_EQ(SecondsToTimeText(-5), "00:00:00");
+    EXPECT_EQ(TimeText8(NAN), "00:00:00");
+    EXPECT_EQ(SecondsOfDay(-1e300), 0);
     EXPECT_EQ(TimeTextToTime("9:05:03"), t);
     EXPECT_EQ(TimeTextToTime("09:05"), EncodeTime(9, 5, 0));
     for (const char* zero : {"00:00:00", "24:00:00", "", "25:00:00", "ab:cd"})
