@@ -1,4 +1,5 @@
 #include "canvas.h"
+#include "cp1250.h"
 
 #include <QFontInfo>
 #include <QPainter>
@@ -116,6 +117,15 @@ TEST(Canvas, TextIsDrawnBelowAndRightOfItsReferencePoint) {
     const QRect ink = Ink(image);
     EXPECT_TRUE(QRect(QPoint(50, 60), extent).contains(ink)) << ink.x() << "," << ink.y();
     EXPECT_GT(ink.height(), extent.height() / 2);
+    // Windows-1250 text: the caron of Ř reaches above the plain R, inside the same box.
+    image.fill(Qt::white);
+    canvas.TextOut(50, 60, "R");
+    const QRect plain = Ink(image);
+    image.fill(Qt::white);
+    canvas.TextOut(50, 60, "Ř"_cz);
+    const QRect caron = Ink(image);
+    EXPECT_LT(caron.top(), plain.top() - 2);
+    EXPECT_TRUE(QRect(QPoint(50, 60), extent).contains(caron));
     // Turned by 90 degrees counter-clockwise the text runs upwards from the reference point.
     image.fill(Qt::white);
     canvas.font.escapement = 900;

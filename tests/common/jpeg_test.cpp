@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include <QGuiApplication>
 #include <QImageWriter>
 #include <gtest/gtest.h>
 
@@ -146,6 +147,7 @@ TEST(Jpeg, FailuresAreCodesAndNeverCrash) {
     EXPECT_EQ(SaveBitmapAsJpeg(QImage(), dir / "none.jpg"), 2);
     EXPECT_EQ(SaveBitmapAsJpeg(kept, dir / "no-folder" / "x.jpg"), 3);
     EXPECT_FALSE(std::filesystem::exists(dir / "none.jpg"));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr); // the hourglass is gone on every path
 }
 
 TEST(CropJpegFile, CodesAndTheCroppedPicture) {
