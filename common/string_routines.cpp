@@ -7,24 +7,51 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <vector>
 
 namespace {
 
-// Position of `part` in `text` from `from` on, or npos. memmem searches in linear time whatever
-// the pattern.
-std::size_t Find(std::string_view text, std::string_view part, std::size_t from) {
-    if (from > text.size()) return std::string_view::npos;
-    const void* hit = memmem(text.data() + from, text.size() - from, part.data(), part.size());
-    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data())
-               : std::string_view::npos;
-}
+// Finds a fixed pattern with the Knuth-Morris-Pratt automaton: each search reads every byte at
+// most twice, so successive searches from the end of the last hit cost time linear in the text
+// whatever the pattern. Runs of bytes that cannot start a hit are skipped with memchr.
+class Searcher {
+public:
+    explicit Searcher(std::string_view pattern) : pattern_(pattern), border_(pattern.size(), 0) {
+        for (std::size_t i = 1, k = 0; i < pattern_.size(); ++i) {
+            while (k > 0 && pattern_[i] != pattern_[k]) k = border_[k - 1];
+            if (pattern_[i] == pattern_[k]) ++k;
+            border_[i] = k;
+        }
+    }
+
+    // Position of the first hit at or after `from`, or npos. The pattern must not be empty.
+    std::size_t Find(std::string_view text, std::size_t from) const {
+        std::size_t k = 0;
+        for (std::size_t i = from; i < text.size(); ++i) {
+            if (k == 0) {
+                const void* start = std::memchr(text.data() + i, pattern_[0], text.size() - i);
+                if (!start) return std::string_view::npos;
+                i = static_cast<std::size_t>(static_cast<const char*>(start) - text.data());
+            }
+            while (k > 0 && text[i] != pattern_[k]) k = border_[k - 1];
+            if (text[i] == pattern_[k]) ++k;
+            if (k == pattern_.size()) return i + 1 - k;
+        }
+        return std::string_view::npos;
+    }
+
+private:
+    std::string_view pattern_;
+    std::vector<std::size_t> border_; // longest proper border of each prefix
+};
 
 std::string ReplaceEvery(std::string_view text, std::string_view oldPart,
                          std::string_view newPart) {
+    const Searcher searcher(oldPart);
     std::string out;
     out.reserve(text.size());
     std::size_t from = 0;
-    for (std::size_t at; (at = Find(text, oldPart, from)) != std::string_view::npos;
+    for (std::size_t at; (at = searcher.Find(text, from)) != std::string_view::npos;
          from = at + oldPart.size()) {
         out.append(text.substr(from, at - from));
         out.append(newPart);
@@ -43,8 +70,10 @@ std::string ReplaceChar(std::string_view text, char from, char to) {
 } // namespace
 
 std::string ReplaceAll(std::string_view text, std::string_view oldPart, std::string_view newPart) {
-    if (oldPart.empty() || Find(newPart, oldPart, 0) != std::string_view::npos ||
-        Find(text, oldPart, 0) == std::string_view::npos)
+    if (oldPart.empty()) return std::string(text);
+    const Searcher searcher(oldPart);
+    if (searcher.Find(newPart, 0) != std::string_view::npos ||
+        searcher.Find(text, 0) == std::string_view::npos)
         return std::string(text);
     WaitCursor busy;
     return ReplaceEvery(text, oldPart, newPart);
@@ -109,9 +138,10 @@ int SeznamToPole(std::string_view text, std::string_view delimiter, TPoleString&
         if (!text.empty()) pieces.emplace_back(text);
         return static_cast<int>(pieces.size());
     }
+    const Searcher searcher(delimiter);
     std::size_t from = 0;
     while (from < text.size()) {
-        std::size_t at = Find(text, delimiter, from);
+        std::size_t at = searcher.Find(text, from);
         if (at == std::string_view::npos) at = text.size();
         if (at > from) pieces.emplace_back(text.substr(from, at - from));
         from = at + delimiter.size();
