@@ -48,10 +48,16 @@ std::optional<KeyLine> SplitKey(std::string_view line) {
     return KeyLine{Trim(line.substr(0, eq)), Trim(line.substr(eq + 1))};
 }
 
-std::string OneLine(std::string_view value) {
+// The text of a value as it goes into the file: on one line, and quoted where the reader would
+// otherwise lose blanks at its ends or a pair of enclosing quotes.
+std::string StoredValue(std::string_view value) {
     std::string out(value);
     for (char& c : out)
         if (c == '\r' || c == '\n') c = ' ';
+    const bool blankEnds = !out.empty() && (IsBlank(out.front()) || IsBlank(out.back()));
+    const bool quoted =
+        out.size() >= 2 && (out.front() == '"' || out.front() == '\'') && out.back() == out.front();
+    if (blankEnds || quoted) out = '"' + out + '"';
     return out;
 }
 
@@ -157,7 +163,7 @@ bool TProfile::ReadBool(std::string_view section, std::string_view key, bool def
 }
 
 void TProfile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    const std::string text = OneLine(value);
+    const std::string text = StoredValue(value);
     const auto range = FindSection(section);
     if (!range) {
         lines_.push_back("[" + std::string(Trim(section)) + "]");

@@ -35,7 +35,8 @@ public:
     // True when the stored integer is not zero.
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;
 
-    // CR and LF inside a value become blanks, so one value stays one line.
+    // CR and LF inside a value become blanks, so one value stays one line; a value with blanks at
+    // its ends or enclosed in quotes is written in double quotes, so it reads back the same.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
     void WriteBool(std::string_view section, std::string_view key, bool value);

@@ -103,4 +103,13 @@ TEST(Profile, WritingKeepsEveryOtherLine) {
     EXPECT_EQ(TProfile::Parse(profile.Serialize()).Find("b", "TEXT"), "a  b");
 }
 
+TEST(Profile, WrittenValuesReadBackUnchanged) {
+    for (const std::string value :
+         {"", " lead", "trail ", "\"q\"", "'q'", "\"", "a \"b\" c", "x=y"}) {
+        TProfile profile;
+        profile.WriteString("S", "k", value);
+        EXPECT_EQ(TProfile::Parse(profile.Serialize()).Find("S", "k"), value) << value;
+    }
+}
+
 } // namespace
