@@ -37,6 +37,27 @@ TEST(StringRoutines, DeleteAll) {
     EXPECT_EQ(DeleteAll("xxxxx", "xx"), "x");
 }
 
+// Every occurrence from the left, non-overlapping, by the plain library search.
+std::string DeleteEveryOccurrence(const std::string& text, const std::string& part) {
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(part, from)) != std::string::npos; from = at + part.size())
+        out += text.substr(from, at - from);
+    return out + text.substr(from);
+}
+
+TEST(StringRoutines, DeleteAllFindsSelfOverlappingPatterns) {
+    // Patterns whose prefixes repeat inside them, on every text over {a, b} up to 10 bytes.
+    for (const std::string part : {"aab", "aba", "abab", "aa", "abaab", "b"})
+        for (int length = 0; length <= 10; ++length)
+            for (int code = 0; code < (1 << length); ++code) {
+                std::string text;
+                for (int i = 0; i < length; ++i) text += (code >> i) & 1 ? 'b' : 'a';
+                ASSERT_EQ(DeleteAll(text, part), DeleteEveryOccurrence(text, part))
+                    << text << " - " << part;
+            }
+}
+
 TEST(StringRoutines, SpacesOnly) {
     EXPECT_EQ(TrimLeftSpaces("  \ta "), "\ta ");
     EXPECT_EQ(TrimRightSpaces(" a\t  "), " a\t");
