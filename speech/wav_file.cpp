@@ -161,18 +161,22 @@ int AppendWav(const TWAV_Soubor& source, TWAV_Soubor& target) {
     target.SetRiffSize(target.RiffSize() + added);
     target.SetDataSize(target.DataSize() + added);
     target.Duration += source.Duration;
-    target.FileSize += source.FileSize - 44;
+    // Sizes wrap like the 32-bit header fields they mirror, whatever a broken file claims.
+    target.FileSize = static_cast<std::int32_t>(static_cast<std::uint32_t>(target.FileSize) +
+                                                static_cast<std::uint32_t>(source.FileSize) - 44u);
     target.Data.insert(target.Data.end(), source.Data.begin(), source.Data.end());
     return 0;
 }
 
 void AppendSilence(TWAV_Soubor& wav, double seconds) {
+    // A pause longer than an hour (or not a number) is a caller's mistake, not a pause.
+    if (!(seconds > 0 && seconds <= 3600)) return;
     const std::uint64_t bytes = FrameBytes(wav, RoundEven(wav.SampleRate() * seconds));
     AddSilenceBytes(wav, bytes);
     const auto added = static_cast<std::uint32_t>(bytes);
     wav.SetRiffSize(wav.RiffSize() + added);
     wav.SetDataSize(wav.DataSize() + added);
-    wav.FileSize += static_cast<std::int32_t>(added);
+    wav.FileSize = static_cast<std::int32_t>(static_cast<std::uint32_t>(wav.FileSize) + added);
     wav.Duration += seconds;
 }
 

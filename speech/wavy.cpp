@@ -58,6 +58,7 @@ void TWavy::Open(const std::filesystem::path& folder, bool boost, bool async) {
 
 void TWavy::BeginPhrase() {
     items_.clear();
+    collecting_ = true;
     // Without the format template the phrase has no format at all and stays silent.
     if (ReadWavHeader(folder_ / "0.wav", phrase_) != wavOk) {
         phrase_ = TWAV_Soubor{};
@@ -148,6 +149,7 @@ void TWavy::EndPhrase() {
     }
     AddPause(0.5);
     AddSnippet("konec.wav");
+    collecting_ = false;
     if (std::getenv("HLASOVNIK_TRANSCRIPT")) std::cerr << TranscriptLine() << std::endl;
     PlayWav(phrase_, asynchronous_);
     if (asynchronous_)
@@ -168,6 +170,11 @@ void TWavy::Release() {
 void TWavy::PollTick() {
     if (IsPlaying()) return;
     pollTimer_.stop();
+    // A phrase being collected meanwhile keeps its samples; only the volume comes back.
+    if (collecting_) {
+        if (boost_) RestoreVolume();
+        return;
+    }
     Release();
 }
 

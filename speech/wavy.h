@@ -74,5 +74,6 @@ private:
     QTimer pollTimer_;
     std::uint8_t savedVolume_ = 0;
     bool boosted_ = false;
+    bool collecting_ = false; // between BeginPhrase and EndPhrase
     std::vector<std::string> items_;
 };

@@ -21,10 +21,13 @@ TEST(SoundSet, EveryGeneratedFileReadsInTheFormatOfItsTemplate) {
     EXPECT_EQ(model.Channels(), 1);
     EXPECT_EQ(model.SampleRate(), 22050u);
     EXPECT_EQ(model.BitsPerSample(), 16);
-    for (const auto& name : WordListNames()) {
+    for (const auto& name : WordListNames())
+        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const auto name = entry.path().filename().string();
         SCOPED_TRACE(name);
         TWAV_Soubor wav;
-        ASSERT_EQ(LoadWav(folder / name, wav), 0);
+        ASSERT_EQ(LoadWav(entry.path(), wav), 0);
         EXPECT_FALSE(wav.Data.empty());
         EXPECT_TRUE(
             std::equal(wav.Header.begin() + 8, wav.Header.begin() + 40, model.Header.begin() + 8));

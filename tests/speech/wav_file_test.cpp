@@ -106,6 +106,13 @@ TEST(AppendWav, JoinsSameFormatOnly) {
     EXPECT_EQ(target.RiffSize(), 13230u + 36);
     EXPECT_EQ(target.FileSize, 13230 + 44);
     EXPECT_NEAR(target.Duration, 0.3, 1e-9);
+
+    // A RIFF size near 2 GB in a broken snippet only wraps the information field.
+    std::string bogus = WavBytes({}, "bbbb");
+    bogus.replace(4, 4, "\xf8\xff\xff\x7f");
+    ASSERT_EQ(LoadWav(dir.write("d.wav", bogus), source), 0);
+    EXPECT_EQ(AppendWav(source, target), 0);
+    EXPECT_EQ(target.Data.size(), 13234u);
 }
 
 TEST(Silence, SizesAndBytesByFormat) {

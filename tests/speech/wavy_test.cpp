@@ -147,6 +147,24 @@ TEST_F(WavyTest, BackgroundPlayIsPolledUntilItEndsAndThenReleased) {
     EXPECT_EQ(device.mixer.percent(), 40);
 }
 
+TEST_F(WavyTest, PhraseCollectedWhileTheLastOneEndsIsKept) {
+    wavy.Open(set.path(), false, true);
+    wavy.BeginPhrase();
+    wavy.EndPhrase();
+    wavy.BeginPhrase();
+    wavy.AddSnippet("_za.snd");
+    ASSERT_TRUE(WaitFor([&] { return !wavy.Polling(); }));
+    wavy.EndPhrase();
+    const auto played = device.audio.Played();
+    ASSERT_EQ(played.size(), 2u);
+    const std::string tenth(4410, '\0');
+    const std::string samples = tenth + tenth + SnippetData("_za.snd") + std::string(22050, '\0') +
+                                SnippetData("konec.wav");
+    WavSpec spec;
+    spec.claimedSize = static_cast<long long>(samples.size());
+    EXPECT_EQ(std::string(played[1].begin(), played[1].end()), WavBytes(spec, samples));
+}
+
 TEST_F(WavyTest, BoostPlaysAtFullVolumeAndRestoresIt) {
     wavy.Open(set.path(), true, false);
     wavy.BeginPhrase();

@@ -75,7 +75,11 @@ fi
 
 [[ $# -eq 2 ]] || { echo "usage: $0 WORDLIST.tsv OUTPUT_FOLDER" >&2; exit 2; }
 list=$1
-out=$2
+final=$2
+# Made in a fresh folder next to the set, which then takes the set's place: no file of an older
+# word list stays behind, and a failed run leaves the previous set as it was.
+out="$final.new"
+rm -rf "$out"
 mkdir -p "$out"
 
 signals=(konec.wav chyba.wav fanfara.wav)
@@ -98,4 +102,6 @@ done
 for file in "$out"/*; do
     cmp -s -i 8 -n 32 "$out/0.wav" "$file" || { echo "other format than 0.wav: $file" >&2; exit 1; }
 done
-echo "sound set: $(ls "$out" | wc -l) files in $out"
+rm -rf "$final"
+mv "$out" "$final"
+echo "sound set: $(ls "$final" | wc -l) files in $final"
