@@ -33,7 +33,7 @@ TIni FixtureRecord() {
 }
 
 std::string Fixture() {
-    const std::string bytes = ReadBytes(fs::path(HL_SETTINGS_FIXTURES) / "Hlasovnik.ini");
+    const std::string bytes = ReadBytes(TestDataDir() / "settings/fixtures/Hlasovnik.ini");
     EXPECT_FALSE(bytes.empty()) << "fixture missing";
     return bytes;
 }
