@@ -7,6 +7,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -217,6 +218,19 @@ TEST(Ini, ReadOnlyFolderKeepsTheOldFile) {
     EXPECT_EQ(UlozIni(TIni(), dir.path()), 1);
     fs::permissions(dir.path(), fs::perms::owner_all);
     EXPECT_EQ(ReadBytes(dir / "Hlasovnik.ini"), "[Hodiny]\r\nx=1\r\n");
+}
+
+TEST(Ini, FilePermissions) {
+    TempDir dir;
+    const mode_t previous = umask(027);
+    EXPECT_EQ(UlozIni(TIni(), dir.path()), 0);
+    umask(previous);
+    using fs::perms;
+    EXPECT_EQ(fs::status(dir / "Hlasovnik.ini").permissions(),
+              perms::owner_read | perms::owner_write | perms::group_read);
+    fs::permissions(dir / "Mhd.dat", perms::owner_read | perms::owner_write);
+    EXPECT_EQ(UlozIni(TIni(), dir.path()), 0); // a replaced file keeps its own permissions
+    EXPECT_EQ(fs::status(dir / "Mhd.dat").permissions(), perms::owner_read | perms::owner_write);
 }
 
 TEST(Ini, ASymbolicLinkStaysALink) {
