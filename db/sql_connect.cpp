@@ -79,6 +79,7 @@ void SqlFreeResult(TSQL& sql) {
 }
 
 TSQL::~TSQL() {
+    if (!Handle && !Result) return;
     TMySqlBinding& my = MySqlClient();
     if (my.Status() != TMySqlBinding::Ready) return;
     SqlFreeResult(*this);

@@ -1,6 +1,7 @@
 #include "sql_progress.h"
 
 #include "cp1250.h"
+#include "dialogs.h"
 #include "sql.h"
 
 #include <QApplication>
@@ -8,7 +9,6 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -25,13 +25,7 @@ QPointer<TSQLOkno> window;
 std::vector<QPointer<QWidget>> disabledWindows;
 
 bool AskInMessageBox(const std::string& question) {
-    QMessageBox box(QMessageBox::Warning, ToQString("Varování"_cz), ToQString(question));
-    QPushButton* yes = box.addButton(ToQString("&Ano"_cz), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(ToQString("&Ne"_cz), QMessageBox::NoRole);
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
+    return ConfirmCZ(question, mtWarning) == mrYes;
 }
 
 TSQLConfirm& Confirmation() {

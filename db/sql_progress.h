@@ -55,7 +55,7 @@ bool ProgressTakeCancelled(TSQL& sql);
 // True when `point` lies strictly inside `rect` (a point on the edge is outside).
 bool StrictlyInside(const QRect& rect, const QPoint& point);
 
-// The question the cancel button asks; answers true for Yes. The default asks in the Czech
-// confirmation box.
+// How the cancel button asks its question; true for Yes. The default is the Czech confirmation
+// (ConfirmCZ, warning); tests answer it themselves.
 using TSQLConfirm = std::function<bool(const std::string& question)>;
 void SetSqlCancelConfirmation(TSQLConfirm confirm);

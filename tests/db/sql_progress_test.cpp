@@ -1,0 +1,152 @@
+#include "db_test_support.h"
+
+#include "cp1250.h"
+#include "mysql_binding.h"
+#include "sql_progress.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+class SqlProgressTest : public DbTest {
+protected:
+    void TearDown() override {
+        SetSqlCancelConfirmation(nullptr);
+        DbTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(SqlProgressTest, MessagesStackAndTheWindowLivesWhileAnyIsPushed) {
+    TSQL sql;
+    ProgressPush(sql, "skryto");
+    EXPECT_EQ(SQLOkno(), nullptr); // ShowProgress off: nothing at all
+    EXPECT_EQ(sql.ProgressDepth, 0);
+
+    QWidget main;
+    main.show();
+    sql.ShowProgress = true;
+    ProgressPush(sql, "první");
+    ASSERT_NE(SQLOkno(), nullptr);
+    EXPECT_TRUE(SQLOkno()->isVisible());
+    EXPECT_EQ(SQLOkno()->size(), QSize(292, 73));
+    EXPECT_FALSE(main.isEnabled()); // the program's other windows take no input meanwhile
+    ProgressPush(sql, "druhá");
+    EXPECT_EQ(SQLOkno()->Caption(), "druhá");
+    ProgressSetText(sql, "jiná");
+    EXPECT_EQ(SQLOkno()->Caption(), "jiná");
+    ProgressPop(sql);
+    EXPECT_EQ(SQLOkno()->Caption(), "první");
+    EXPECT_EQ(sql.ProgressDepth, 1);
+    ProgressPop(sql);
+    EXPECT_EQ(SQLOkno(), nullptr);
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_EQ(sql.ProgressDepth, 0);
+}
+
+TEST_F(SqlProgressTest, LevelsAbove100ShowButAreNotStored) {
+    TSQL sql;
+    sql.ShowProgress = true;
+    for (int level = 1; level <= 102; ++level) ProgressPush(sql, "m" + std::to_string(level));
+    ASSERT_NE(SQLOkno(), nullptr);
+    EXPECT_EQ(SQLOkno()->Caption(), "m102");
+    ProgressPop(sql);
+    EXPECT_EQ(SQLOkno()->Caption(), ""); // level 101 was never stored
+    ProgressPop(sql);
+    EXPECT_EQ(SQLOkno()->Caption(), "m100");
+    while (sql.ProgressDepth > 0) ProgressPop(sql);
+    EXPECT_EQ(SQLOkno(), nullptr);
+}
+
+TEST_F(SqlProgressTest, CancelButtonAsksBeforeCancelling) {
+    TSQL sql;
+    sql.ShowProgress = true;
+    ShowCancelButton(sql); // depth 0: no window, nothing happens
+    EXPECT_EQ(SQLOkno(), nullptr);
+    ProgressPush(sql, "Hledá se SQL server...");
+    ShowCancelButton(sql);
+    TSQLOkno* window = SQLOkno();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->height(), 120);
+    EXPECT_TRUE(window->BitBtn_Storno->isVisible());
+    EXPECT_EQ(window->BitBtn_Storno->geometry(), QRect(195, 120 - 25 - 15, 75, 25));
+
+    std::vector<std::string> asked;
+    for (const bool answer : {false, true}) {
+        SetSqlCancelConfirmation([&](const std::string& question) {
+            asked.push_back(question);
+            return answer;
+        });
+        window->BitBtn_Storno->click();
+        EXPECT_EQ(ProgressTakeCancelled(sql), answer);
+        EXPECT_FALSE(ProgressTakeCancelled(sql)); // taken once
+    }
+    EXPECT_EQ(asked,
+              std::vector<std::string>(2, std::string("Chcete opravdu operaci přerušit ?"_cz)));
+    ProgressPop(sql);
+}
+
+TEST(SqlProgress, PointerOnTheButtonsEdgeIsOutside) {
+    const QRect button(100, 50, 75, 25);
+    struct Case {
+        QPoint point;
+        bool inside;
+    };
+    const Case cases[] = {{{101, 51}, true},  {{174, 74}, true},  {{100, 60}, false},
+                          {{175, 60}, false}, {{120, 50}, false}, {{120, 75}, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(StrictlyInside(button, c.point), c.inside) << c.point.x() << "," << c.point.y();
+}
+
+TEST_F(SqlProgressTest, ConfirmedCancelEndsTheOpenWith1000) {
+    const TestServer& s = Server();
+    ASSERT_TRUE(s.ok);
+    SetLocalServerPlaces(PlacesWithExecutable(WriteScript(dir, "mariadbd", "exit 0")));
+    const int closed = ClosedPort();
+    // The user presses Storno while the layer waits for the server.
+    auto pressStorno = [] {
+        QTimer::singleShot(0, [] {
+            if (SQLOkno()) SQLOkno()->BitBtn_Storno->click();
+        });
+    };
+    struct Case {
+        bool answer;
+        int code, attempts;
+        std::string error;
+    };
+    const Case cases[] = {
+        {true, 1000, 2, std::string("Uživatel stornoval..."_cz)},
+        {false, 4, 4, "Can't connect to server on '127.0.0.1'"},
+    };
+    for (const Case& c : cases) {
+        int questions = 0;
+        SetSqlCancelConfirmation([&](const std::string&) {
+            ++questions;
+            return c.answer;
+        });
+        TSQL sql;
+        sql.ShowProgress = true;
+        std::string error;
+        pressStorno();
+        const int before = MySqlClient().connectCalls;
+        EXPECT_EQ(SqlOpen(sql, s.host, s.user, error, closed, s.database, s.password), c.code);
+        EXPECT_EQ(error.substr(0, c.error.size()), c.error);
+        EXPECT_EQ(MySqlClient().connectCalls - before, c.attempts);
+        EXPECT_EQ(questions, 1);
+        EXPECT_EQ(sql.ProgressDepth, 0); // every message pushed was popped
+        EXPECT_EQ(SQLOkno(), nullptr);
+    }
+
+    // The window shows the steps of a successful open, and goes.
+    TSQL sql;
+    sql.ShowProgress = true;
+    std::string error;
+    EXPECT_EQ(SqlOpen(sql, s.host, s.user, error, s.port, s.database, s.password), 0) << error;
+    EXPECT_EQ(SqlQuery(sql, "SELECT 1"), 0);
+    EXPECT_EQ(SqlClose(sql), 0);
+    EXPECT_EQ(sql.ProgressDepth, 0);
+    EXPECT_EQ(SQLOkno(), nullptr);
+}
