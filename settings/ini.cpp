@@ -30,8 +30,8 @@ bool LoadProfile(const fs::path& file, TProfile& profile) {
 
 // One pass over every field in file order: `key` for the INI values and `list` for the list
 // files, so loading and saving cannot drift apart.
-template <typename Ini, typename KeyFn, typename ListFn>
-void VisitFields(Ini& ini, KeyFn&& key, ListFn&& list) {
+template <typename Record, typename KeyFn, typename ListFn>
+void VisitFields(Record& ini, KeyFn&& key, ListFn&& list) {
     key(kObecne, "Čas navigace"_cz, ini.Obecne.CasNavigace);
     key(kObecne, "Čas chyby"_cz, ini.Obecne.CasChyby);
     key(kObecne, "Při mluvení zesílit"_cz, ini.Obecne.Zesilit);
