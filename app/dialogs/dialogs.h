@@ -2,6 +2,10 @@
 // The Czech dialogs: the message box with Czech buttons and an optional self-closing timeout, the
 // Yes/No confirmation, the about window and the launch-parameter overview. All of them are modal
 // and return when the window has closed. Texts are Windows-1250; a CR (or CR LF) starts a new line.
+// While one is open it is QApplication::activeModalWidget(): the message box has the object name
+// "TMessageForm" with the buttons "BitBtn1" … "BitBtn9" and the countdown "Timer_Cekani"; the
+// confirmation is a QMessageBox named "ConfirmCZ"; the windows "TForm_About" and
+// "TForm_Prehled_Parametru_Spusteni" (with "Timer_Konec").
 //
 //   if (MessageBoxCZ("Chcete program aktualizovat ?"_cz, mtInformation, mbYes | mbNo, 0, 10, mrNo)
 //       == mrYes) ...

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "cp1250.h"
 #include "dialogs.h"

@@ -5,5 +5,4 @@
 
 #include "cp1250.h"
 
-inline constexpr std::string_view kProgramNotice =
-    "Hlasovnik 1.0 – osobní hlasový informační panel"_cz;
+inline constexpr std::string_view kProgramNotice = "Hlasovnik 1.0 – hlasový informační panel"_cz;

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "about_form.h"
+#include "canvas.h"
 #include "dialogs.h"
 #include "launch_overview.h"
 #include "modal.h"
+#include "program_notice.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ TEST(LaunchOverview, ShowsTheKeywordsAndClosesByItselfAfterAMinute) {
     EXPECT_EQ(form.size(), QSize(420, 310));
     EXPECT_EQ(form.Panel_Prehled->frameStyle(), QFrame::Panel | QFrame::Sunken);
     const QImage& picture = form.Picture();
+    form.grab().save(HL_SCREENSHOT_DIR "/launch_overview.png");
     // The heading, eight keyword lines, "nějaký text", the notice: each band has ink, the gaps
     // between the keyword lines are blank.
     EXPECT_GT(InkedColumns(picture, 20, 16), 200);
@@ -71,6 +74,7 @@ TEST(AboutWindow, PanelWithNoticeAndEscCloses) {
         auto* about = qobject_cast<TForm_About*>(window);
         ASSERT_NE(about, nullptr);
         const QImage& picture = about->Picture();
+        picture.save(HL_SCREENSHOT_DIR "/about.png");
         EXPECT_EQ(picture.size(), QSize(500, 100));
         // The panel's interior starts 20 pixels in, inside a 20-pixel frame that reaches the edge.
         EXPECT_EQ(picture.pixel(21, 21), qRgb(0xEE, 0xEE, 0xEE));
@@ -81,6 +85,11 @@ TEST(AboutWindow, PanelWithNoticeAndEscCloses) {
             for (int y = 40; y < 60 && !ink; ++y)
                 ink = qRed(picture.pixel(x, y)) < 120 && qBlue(picture.pixel(x, y)) > 100;
         EXPECT_TRUE(ink);
+        // The notice fits within the panel's interior.
+        QImage probe(10, 10, QImage::Format_RGB32);
+        Canvas canvas(probe);
+        canvas.font = CanvasFont{"Arial", 16, fsBold, 0xAA0000};
+        EXPECT_LE(canvas.TextWidth(kProgramNotice), 460);
         drawn = true;
         TypeKey(window, Qt::Key_Escape);
     });

@@ -124,6 +124,7 @@ TEST_F(MessageBoxTest, OneButtonIsCentredInTheMinimalBox) {
 
 TEST_F(MessageBoxTest, GeometryOfLabelButtonsAndWindow) {
     TMessageForm form("Ano nebo ne?", mtConfirmation, mbYes | mbNo | mbCancel, 0, 0, 0);
+    form.grab().save(HL_SCREENSHOT_DIR "/message_box_three_buttons.png");
     const QRect label = form.Label1->geometry();
     EXPECT_EQ(label.topLeft(), QPoint(56, 16));
     // Three buttons need 3 × (85 + 4) + 4 = 271; the gap is (271 − 255) / 4 = 4.
@@ -148,6 +149,7 @@ TEST_F(MessageBoxTest, LongTextWrapsWithinTheScreenAndTheBoxGrows) {
     std::string longText;
     for (int i = 0; i < 120; ++i) longText += "slovo" + std::to_string(i) + " ";
     TMessageForm wrapped(longText, mtInformation, mbOK, 0, 0, 0);
+    wrapped.grab().save(HL_SCREENSHOT_DIR "/message_box_long.png");
 
     const int maxLabel = 1280 - 8 - 56 - 50;
     EXPECT_LE(wrapped.Label1->width(), maxLabel);
