@@ -144,8 +144,8 @@ void TWavy::EndPhrase() {
     if (boost_) {
         // A phrase that follows a boosted one keeps the volume saved before the first boost.
         if (!boosted_) savedVolume_ = static_cast<std::uint8_t>(std::clamp(MasterVolume(), 0, 100));
-        boosted_ = true;
-        SetMasterVolume(100);
+        // Only a mixer that took the boost gets a volume back (a muted 0 % included).
+        boosted_ = SetMasterVolume(100) || boosted_;
     }
     AddPause(0.5);
     AddSnippet("konec.wav");
@@ -179,8 +179,9 @@ void TWavy::PollTick() {
 }
 
 void TWavy::RestoreVolume() {
+    // A volume that someone changed while speaking is left alone.
+    if (boosted_ && MasterVolume() >= 100) SetMasterVolume(savedVolume_);
     boosted_ = false;
-    if (MasterVolume() >= 100 && savedVolume_ != 0) SetMasterVolume(savedVolume_);
 }
 
 std::vector<std::string> TWavy::Snippets() const {

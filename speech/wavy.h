@@ -50,6 +50,7 @@ public:
     void Release();
     // Every 100 ms of a background play: releases once the sound has ended.
     void PollTick();
+    // Gives back the volume from before the boost, unless someone changed it meanwhile.
     void RestoreVolume();
 
     // The items of the current phrase in order (see the transcript above).

@@ -188,6 +188,14 @@ TEST_F(WavyTest, BoostPlaysAtFullVolumeAndRestoresIt) {
     device.mixer.SetVolume(70);
     ASSERT_TRUE(WaitFor([&] { return !wavy.Polling(); }));
     EXPECT_EQ(device.mixer.percent(), 70);
+
+    // A muted speaker is boosted for the phrase and muted again after it.
+    device.mixer.SetVolume(0);
+    wavy.Open(set.path(), true, false);
+    wavy.BeginPhrase();
+    wavy.EndPhrase();
+    EXPECT_EQ(device.audio.volumes.back(), 100);
+    EXPECT_EQ(device.mixer.percent(), 0);
 }
 
 TEST(Wavy, WithoutMixerTheBoostDoesNothing) {
