@@ -117,7 +117,10 @@ void AlsaAudio::Play(SoundBytes wav, bool wait) {
     const auto format = ParsePcmFormat(wav);
     if (!format) return;
     snd_pcm_t* pcm = nullptr;
-    if (snd_pcm_open(&pcm, device_.c_str(), SND_PCM_STREAM_PLAYBACK, 0) < 0) return;
+    // Opened without waiting, so a device another program holds cannot freeze the window; the
+    // samples are then written blocking on the play thread.
+    if (snd_pcm_open(&pcm, device_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return;
+    snd_pcm_nonblock(pcm, 0);
     const snd_pcm_format_t sampleFormat =
         format->bitsPerSample == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
     if (snd_pcm_set_params(pcm, sampleFormat, SND_PCM_ACCESS_RW_INTERLEAVED, format->channels,
