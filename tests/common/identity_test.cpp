@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -54,10 +55,17 @@ TEST(Identity, UserComputerAndAddress) {
     char host[256] = {};
     gethostname(host, sizeof host - 1);
     EXPECT_EQ(ComputerName(), host);
-    // The host's own name resolves on every configured machine (/etc/hosts).
+    // A dotted IPv4 address; empty only where the host's own name does not resolve.
     const std::string ip = LocalIPAddress();
     in_addr parsed{};
-    EXPECT_EQ(inet_pton(AF_INET, ip.c_str(), &parsed), 1) << ip;
+    if (!ip.empty()) {
+        EXPECT_EQ(inet_pton(AF_INET, ip.c_str(), &parsed), 1) << ip;
+    } else {
+        addrinfo hints{}, *list = nullptr;
+        hints.ai_family = AF_INET;
+        EXPECT_NE(getaddrinfo(host, nullptr, &hints, &list), 0);
+        if (list) freeaddrinfo(list);
+    }
 }
 
 } // namespace
