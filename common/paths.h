@@ -45,9 +45,10 @@ int ForceFolders(const std::filesystem::path& folder);
 
 // A new, not yet existing folder `base`/`name`, `base`/`name`(2), … (with "." + `extension` when
 // one is given; "*" stands for "tmp"; `name` loses the characters SanitizeFileName removes), made
-// when `create` is set, into `folder`. `base` empty, missing or not on a real file system falls
-// back to the temporary folder. 0 on success, 1 when no usable base folder exists, 2 when making
-// the folder failed.
+// when `create` is set, into `folder`. A missing `base` is created first. An empty base, one on a
+// read-only or kernel file system (/proc, /sys, a CD) and one that cannot be created are replaced
+// by the temporary folder. 0 on success, 1 when no usable base folder exists, 2 when making the
+// folder failed.
 int CreateWorkFolder(const std::filesystem::path& base, std::string_view name, bool create,
                      std::string_view extension, std::filesystem::path& folder);
 // The same for a file: `base`/`name`, `base`/`name`_2, … with "." + `extension`, made empty when
