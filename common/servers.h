@@ -29,28 +29,26 @@ struct TServeryWeb {
     int CasStahovani = 30; // overall download timeout, seconds
 };
 
-struct TServerDb {
+// A database or FTP server with its login (ports default to 3306 and 21).
+struct TServer {
     std::string Server;
-    int Port = 3306;
+    int Port = 0;
     std::string Uzivatel, Heslo;
 };
 
-struct TServeryMarela : TServerDb {
+struct TServeryMarela : TServer {
     std::string Login; // the program user's own portal login
 };
 
-struct TServeryAktualizace {
-    std::string Server;
-    int Port = 21;
-    std::string Uzivatel, Heslo;
+struct TServeryAktualizace : TServer {
     std::string Adresar; // folder of the update files on the FTP server
 };
 
 struct TServery {
     TServeryWeb Web;
-    TServerDb Pocasi;
+    TServer Pocasi;
     TServeryMarela Marela;
-    TServerDb DomUcto;
+    TServer DomUcto;
     TServeryAktualizace Aktualizace;
 };
 

@@ -1,0 +1,316 @@
+#include "download.h"
+
+#include "cp1250.h"
+#include "text_helpers.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <curl/curl.h>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+// A page larger than this is refused rather than exhausting memory.
+constexpr std::int64_t kMaxDownloadBytes = 256LL * 1024 * 1024;
+// How long the transfer loop waits for network activity before it looks at the window events.
+constexpr int kEventSliceMs = 10;
+constexpr const char* kUserAgent = "Mozilla/5.0 (X11; Linux x86_64) Hlasovnik/1.0";
+constexpr const char* kCookieFileName = "cookies.txt";
+
+// Settings and the cookie store shared by every download of the process.
+struct DownloadState {
+    std::mutex mutex; // guards the fields below (downloads may come from any thread)
+    long connectMs = 10'000;
+    long totalMs = 30'000;
+    std::filesystem::path folder;
+    bool cookieFileLoaded = false;
+    DownloadProgress progress;
+
+    CURLSH* share = nullptr;
+    std::array<std::mutex, CURL_LOCK_DATA_LAST> shareLocks;
+};
+
+DownloadState& State() {
+    static DownloadState state;
+    return state;
+}
+
+void LockShare(CURL*, curl_lock_data data, curl_lock_access, void* user) {
+    static_cast<DownloadState*>(user)->shareLocks[data].lock();
+}
+
+void UnlockShare(CURL*, curl_lock_data data, void* user) {
+    static_cast<DownloadState*>(user)->shareLocks[data].unlock();
+}
+
+// libcurl is started once; the share that holds the cookies, DNS cache and TLS sessions lives for
+// the rest of the process.
+CURLSH* Share() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        DownloadState& s = State();
+        s.share = curl_share_init();
+        if (!s.share) return;
+        curl_share_setopt(s.share, CURLSHOPT_LOCKFUNC, LockShare);
+        curl_share_setopt(s.share, CURLSHOPT_UNLOCKFUNC, UnlockShare);
+        curl_share_setopt(s.share, CURLSHOPT_USERDATA, &s);
+        curl_share_setopt(s.share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        curl_share_setopt(s.share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        curl_share_setopt(s.share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    });
+    return State().share;
+}
+
+struct EasyCleanup {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct MultiCleanup {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+using Easy = std::unique_ptr<CURL, EasyCleanup>;
+using Multi = std::unique_ptr<CURLM, MultiCleanup>;
+
+// One transfer: the body received so far and the progress counters.
+struct Transfer {
+    std::string body;
+    bool tooLarge = false;
+    std::int64_t received = 0;
+    std::int64_t total = 0;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (static_cast<std::int64_t>(t->body.size() + n) > kMaxDownloadBytes) {
+        t->tooLarge = true;
+        return 0; // ends the transfer with an error
+    }
+    t->body.append(data, n);
+    return n;
+}
+
+int TrackProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    t->received = received;
+    t->total = total;
+    return 0;
+}
+
+// The URL as libcurl takes it: program text is Windows-1250, so bytes above ASCII are sent as
+// percent-encoded UTF-8; spaces and control bytes are percent-encoded too.
+std::string UrlForTransfer(std::string_view url) {
+    const std::string utf8 = Cp1250ToUtf8(url);
+    std::string out;
+    out.reserve(utf8.size());
+    for (const char ch : utf8) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b <= 0x20 || b >= 0x7F) {
+            out += '%';
+            if (b < 0x10) out += '0';
+            out += HexUpper(b);
+        } else {
+            out.push_back(ch);
+        }
+    }
+    return out;
+}
+
+// Percent-encodes everything but the unreserved characters, so that a login value cannot change
+// where the URL points.
+std::string EncodeLoginPart(std::string_view part) {
+    std::string out;
+    for (const char ch : part) {
+        const auto b = static_cast<unsigned char>(ch);
+        const bool unreserved = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+                                (b >= '0' && b <= '9') || b == '-' || b == '.' || b == '_' ||
+                                b == '~';
+        if (unreserved) {
+            out.push_back(ch);
+        } else {
+            out += '%';
+            if (b < 0x10) out += '0';
+            out += HexUpper(b);
+        }
+    }
+    return out;
+}
+
+// Prepares an easy handle for the URL; the cookie options follow the working folder.
+Easy NewEasy(const std::string& url, Transfer& transfer) {
+    CURLSH* share = Share();
+    Easy easy(curl_easy_init());
+    if (!easy) return easy;
+    CURL* e = easy.get();
+
+    long connectMs = 0;
+    long totalMs = 0;
+    std::string cookieFile;
+    bool loadCookieFile = false;
+    {
+        DownloadState& s = State();
+        std::lock_guard lock(s.mutex);
+        connectMs = s.connectMs;
+        totalMs = s.totalMs;
+        if (!s.folder.empty()) {
+            cookieFile = (s.folder / kCookieFileName).native();
+            loadCookieFile = !s.cookieFileLoaded;
+            s.cookieFileLoaded = true;
+        }
+    }
+
+    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, totalMs);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_USERAGENT, kUserAgent);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, TrackProgress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    if (share) curl_easy_setopt(e, CURLOPT_SHARE, share);
+    // An empty cookie file name switches the cookie engine on without reading a file; the jar is
+    // written when the handle is cleaned up.
+    curl_easy_setopt(e, CURLOPT_COOKIEFILE, loadCookieFile ? cookieFile.c_str() : "");
+    if (!cookieFile.empty()) curl_easy_setopt(e, CURLOPT_COOKIEJAR, cookieFile.c_str());
+    return easy;
+}
+
+void ReportProgress(const Transfer& t, std::int64_t& lastReceived, std::int64_t& lastTotal) {
+    if (t.received == lastReceived && t.total == lastTotal) return;
+    lastReceived = t.received;
+    lastTotal = t.total;
+    DownloadProgress progress;
+    {
+        DownloadState& s = State();
+        std::lock_guard lock(s.mutex);
+        progress = s.progress;
+    }
+    if (progress) progress(t.received, t.total);
+}
+
+// Window events, without user input, when called on the window thread.
+void ProcessWindowEvents() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Runs the transfer of the URL to its end; true when the whole body arrived.
+bool Fetch(std::string_view url, std::string& body) {
+    Transfer transfer;
+    Easy easy = NewEasy(UrlForTransfer(url), transfer);
+    Multi multi(curl_multi_init());
+    if (!easy || !multi) return false;
+    if (curl_multi_add_handle(multi.get(), easy.get()) != CURLM_OK) return false;
+
+    std::int64_t lastReceived = 0;
+    std::int64_t lastTotal = 0;
+    CURLcode result = CURLE_FAILED_INIT;
+    int running = 1;
+    while (running > 0) {
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) break;
+        ReportProgress(transfer, lastReceived, lastTotal);
+        if (running > 0) {
+            if (curl_multi_poll(multi.get(), nullptr, 0, kEventSliceMs, nullptr) != CURLM_OK) break;
+            ProcessWindowEvents();
+        }
+    }
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left))
+        if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy.get()) result = msg->data.result;
+    curl_multi_remove_handle(multi.get(), easy.get());
+    if (result != CURLE_OK || transfer.tooLarge) return false;
+    body = std::move(transfer.body);
+    return true;
+}
+
+} // namespace
+
+int DownloadToFile(std::string_view url, const std::filesystem::path& file) {
+    std::string body;
+    if (!Fetch(url, body)) return 1;
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) return 2;
+    const bool written = std::fwrite(body.data(), 1, body.size(), f) == body.size();
+    const bool closed = std::fclose(f) == 0;
+    if (written && closed) return 0;
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    return 2;
+}
+
+std::string DownloadText(std::string_view url) {
+    std::string body;
+    if (!Fetch(url, body)) return {};
+    std::string text = JoinLines(body);
+    body.clear();
+    body.shrink_to_fit();
+    // Plain ASCII reads the same in both encodings.
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return text;
+    bool utf8 = false;
+    std::string converted = Utf8ToCp1250(text, &utf8);
+    if (!utf8) return text;
+    // A byte-order mark has no Windows-1250 form; it is dropped rather than turned into "?".
+    if (text.starts_with("\xEF\xBB\xBF") && !converted.empty()) converted.erase(0, 1);
+    return converted;
+}
+
+std::string DownloadTextWithLogin(std::string_view url, std::string_view user,
+                                  std::string_view password) {
+    const std::size_t www = url.find("www.");
+    if (url.find("http://") == std::string_view::npos || www == std::string_view::npos) return {};
+    std::string withLogin(url.substr(0, www));
+    withLogin += EncodeLoginPart(user);
+    withLogin += ':';
+    withLogin += EncodeLoginPart(password);
+    withLogin += '@';
+    withLogin += url.substr(www);
+    return DownloadText(withLogin);
+}
+
+void SetDownloadTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {
+    DownloadState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.connectMs = static_cast<long>(connect.count());
+    s.totalMs = static_cast<long>(total.count());
+}
+
+void SetDownloadFolder(const std::filesystem::path& folder) {
+    DownloadState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (folder != s.folder) s.cookieFileLoaded = false;
+    s.folder = folder;
+}
+
+std::filesystem::path DownloadFolder() {
+    DownloadState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.folder;
+}
+
+std::filesystem::path CookieFile() {
+    DownloadState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.folder.empty() ? std::filesystem::path() : s.folder / kCookieFileName;
+}
+
+void SetDownloadProgress(DownloadProgress progress) {
+    DownloadState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.progress = std::move(progress);
+}

@@ -1,0 +1,291 @@
+#include "text_helpers.h"
+
+#include "cp1250.h"
+
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+bool EndsWith(const std::string& text, std::string_view tail) {
+    return text.size() >= tail.size() &&
+           std::string_view(text).substr(text.size() - tail.size()) == tail;
+}
+
+// The comment deletions of RemoveComments, done in one pass. The text is read left to right into
+// `out`; each step checks only the end of `out`, which is where a new "<!--" or "-->" can appear,
+// also where a deletion joins two pieces of text.
+// - Before any "<!--": a "-->" means the first "-->" lies in front of every "<!--", so nothing
+//   further is deleted and the rest of the text stays as it is.
+// - After the first "<!--" (at `open`): the first "-->" behind it ends the comment, which is cut
+//   off `out` again. "-->" cannot start in front of "<!--" and overlap it, so the first "-->"
+//   found after it is the first of the whole text.
+std::string RemoveCommentsOnePass(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool inComment = false;
+    std::size_t open = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out.push_back(text[i]);
+        if (!inComment) {
+            if (EndsWith(out, "<!--")) {
+                inComment = true;
+                open = out.size() - 4;
+            } else if (EndsWith(out, "-->")) {
+                out.append(text.substr(i + 1));
+                return out;
+            }
+        } else if (EndsWith(out, "-->")) {
+            out.resize(open);
+            inComment = false;
+        }
+    }
+    return out;
+}
+
+// The tag deletions of HtmlToText in one pass: with no "<" or ">" left in front, the next "<"
+// and the first ">" behind it are the first of the whole text.
+std::string RemoveTagsOnePass(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '<') {
+            const std::size_t close = text.find('>', i + 1);
+            if (close == npos) break;
+            i = close + 1;
+        } else if (c == '>') {
+            break;
+        } else {
+            out.push_back(c);
+            ++i;
+        }
+    }
+    out.append(text.substr(i));
+    return out;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+std::size_t TextPos(std::string_view text, std::string_view part) {
+    if (part.empty()) return 0;
+    const std::size_t p = text.find(part);
+    return p == npos ? 0 : p + 1;
+}
+
+std::size_t LastTextPos(std::string_view text, std::string_view part) {
+    if (part.empty()) return 0;
+    std::size_t last = 0;
+    for (std::size_t p = text.find(part); p != npos; p = text.find(part, p + part.size()))
+        last = p + 1;
+    return last;
+}
+
+TReplaced ReplaceCounted(std::string_view text, std::string_view oldPart,
+                         std::string_view newPart) {
+    TReplaced result;
+    if (oldPart.empty() || newPart.find(oldPart) != npos) {
+        result.text = text;
+        return result;
+    }
+    result.text.reserve(text.size());
+    std::size_t from = 0;
+    for (std::size_t p = text.find(oldPart); p != npos; p = text.find(oldPart, from)) {
+        result.text.append(text.substr(from, p - from));
+        result.text.append(newPart);
+        from = p + oldPart.size();
+        ++result.count;
+    }
+    result.text.append(text.substr(from));
+    return result;
+}
+
+TTextRest TextFrom(std::string_view text, std::string_view marker, bool skipMarker) {
+    const std::size_t p = TextPos(text, marker);
+    if (p == 0) return {std::string(text), 0};
+    const std::size_t offset = p - 1 + (skipMarker ? marker.size() : 0);
+    return {std::string(text.substr(offset)), offset};
+}
+
+namespace {
+
+// Where TextBetween finds its markers: the start marker at `start`, the stop marker at `stop`.
+struct Markers {
+    std::size_t start = npos;
+    std::size_t stop = npos;
+};
+
+Markers FindMarkers(std::string_view text, std::string_view start, std::string_view stop,
+                    std::size_t from) {
+    Markers m;
+    if (start.empty() || stop.empty()) return m;
+    m.start = text.find(start, from);
+    if (m.start != npos) m.stop = text.find(stop, m.start + start.size());
+    return m;
+}
+
+std::string_view Piece(std::string_view text, const Markers& m, std::string_view start,
+                       std::string_view stop, bool inclusive) {
+    if (inclusive) return text.substr(m.start, m.stop + stop.size() - m.start);
+    const std::size_t begin = m.start + start.size();
+    return text.substr(begin, m.stop - begin);
+}
+
+} // namespace
+
+std::string TextBetween(std::string_view text, std::string_view start, std::string_view stop,
+                        bool inclusive) {
+    const Markers m = FindMarkers(text, start, stop, 0);
+    if (m.stop == npos) return {};
+    return std::string(Piece(text, m, start, stop, inclusive));
+}
+
+std::vector<std::string> AllTextsBetween(std::string_view text, std::string_view start,
+                                         std::string_view stop, bool inclusive) {
+    std::vector<std::string> list;
+    std::size_t from = 0;
+    for (;;) {
+        const Markers m = FindMarkers(text, start, stop, from);
+        if (m.stop == npos) break;
+        const std::string_view piece = Piece(text, m, start, stop, inclusive);
+        if (piece.empty()) break;
+        list.emplace_back(piece);
+        from = m.stop + stop.size();
+    }
+    return list;
+}
+
+std::vector<std::string> SeznamToPoleList(std::string_view text, char delimiter) {
+    std::vector<std::string> list;
+    if (delimiter == '\0') return list;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t end = text.find(delimiter, from);
+        if (end == npos) end = text.size();
+        if (end > from) list.emplace_back(text.substr(from, end - from));
+        from = end + 1;
+    }
+    return list;
+}
+
+TParsedNumber ParseNumber(std::string_view text) {
+    const auto inSet = [](char c) { return IsDigit(c) || c == ',' || c == '-' || c == '.'; };
+    std::size_t begin = 0;
+    while (begin < text.size() && !inSet(text[begin])) ++begin;
+    std::size_t end = begin;
+    while (end < text.size() && inSet(text[end])) ++end;
+    if (end == begin) return {};
+
+    std::string run(text.substr(begin, end - begin));
+    for (char& c : run)
+        if (c == ',') c = '.';
+    // One number: an optional minus, digits, an optional decimal point with digits, at least one
+    // digit in all.
+    std::size_t i = 0;
+    std::size_t digits = 0;
+    if (run[i] == '-') ++i;
+    for (; i < run.size() && IsDigit(run[i]); ++i) ++digits;
+    if (i < run.size() && run[i] == '.')
+        for (++i; i < run.size() && IsDigit(run[i]); ++i) ++digits;
+    if (i != run.size() || digits == 0) return {};
+
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(run.data(), run.data() + run.size(), value);
+    if (ec != std::errc() || ptr != run.data() + run.size()) return {};
+    return {true, value};
+}
+
+std::string DecodeNumericEntities(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '&' && i + 1 < text.size() && text[i + 1] == '#') {
+            std::size_t j = i + 2;
+            unsigned value = 0;
+            while (j < text.size() && j < i + 5 && IsDigit(text[j]))
+                value = value * 10 + (text[j++] - '0');
+            const bool wellFormed =
+                j > i + 2 && text[i + 2] != '0' && j < text.size() && text[j] == ';';
+            if (wellFormed && value >= 1 && value <= 255) {
+                out.push_back(static_cast<char>(value));
+                i = j + 1;
+                continue;
+            }
+        }
+        out.push_back(text[i++]);
+    }
+    return out;
+}
+
+std::string UrlEncodeHighBytes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        const char16_t cp = b >= 0x80 ? cp1250::kHighTable[b - 0x80] : 0;
+        if (cp == 0 || cp >= 0x800) {
+            out.push_back(ch);
+            continue;
+        }
+        out += '%';
+        out += HexUpper(0xC0u | (cp >> 6));
+        out += '%';
+        out += HexUpper(0x80u | (cp & 0x3Fu));
+    }
+    return out;
+}
+
+std::string RemoveComments(std::string_view text) {
+    return RemoveCommentsOnePass(text);
+}
+
+std::string HtmlToText(std::string_view text) {
+    return RemoveTagsOnePass(RemoveCommentsOnePass(text));
+}
+
+std::string HexUpper(unsigned long long n) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    char buffer[16];
+    std::size_t len = 0;
+    do {
+        buffer[len++] = digits[n & 0xF];
+        n >>= 4;
+    } while (n != 0);
+    return std::string(std::make_reverse_iterator(buffer + len),
+                       std::make_reverse_iterator(buffer));
+}
+
+std::string JoinLines(std::string_view bytes) {
+    // Each CR or LF takes at most two bytes; the text is written through a pointer and cut to its
+    // length at the end.
+    const auto breaks =
+        std::count_if(bytes.begin(), bytes.end(), [](char c) { return c == '\r' || c == '\n'; });
+    std::string out(bytes.size() + static_cast<std::size_t>(breaks), '\0');
+    char* to = out.data();
+    const char* from = bytes.data();
+    const char* const end = from + bytes.size();
+    while (from < end) {
+        const char c = *from++;
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && from < end && *from == '\n') ++from;
+            *to++ = '\r';
+            *to++ = '\n';
+        } else {
+            *to++ = c;
+        }
+    }
+    std::size_t length = static_cast<std::size_t>(to - out.data());
+    const char last = bytes.empty() ? '\0' : bytes.back();
+    if (last == '\r' || last == '\n') length -= 2;
+    out.resize(length);
+    return out;
+}

@@ -1,0 +1,191 @@
+#include "cp1250.h"
+#include "download.h"
+#include "http_server.h"
+#include "temp_dir.h"
+#include "text_helpers.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <random>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class Download : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetDownloadTimeouts(1s, 2s);
+        SetDownloadFolder(dir.path());
+    }
+    void TearDown() override {
+        SetDownloadProgress({});
+        SetDownloadFolder({});
+        SetDownloadTimeouts(10s, 30s);
+    }
+
+    TempDir dir;
+    TestHttpServer server;
+};
+
+// A loopback port nobody listens on.
+int RefusedPort() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(s);
+    return ntohs(addr.sin_port);
+}
+
+} // namespace
+
+TEST_F(Download, LoginArrivesAsBasicAuthentication) {
+    server.pageWithLogin("/rezident/mhd_.php", "rezide", "mhd123", "odjezdy");
+    EXPECT_EQ(DownloadTextWithLogin(server.url("/rezident/mhd_.php?bus=on&stanice_edit=Grohova"),
+                                    "rezide", "mhd123"),
+              "odjezdy");
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].target, "/rezident/mhd_.php?bus=on&stanice_edit=Grohova");
+    // A wrong login gets the server's refusal, which is a failed download.
+    EXPECT_EQ(DownloadTextWithLogin(server.url("/rezident/mhd_.php"), "rezide", "spatne"), "");
+}
+
+TEST_F(Download, LoginCharactersCannotChangeTheAddress) {
+    server.pageWithLogin("/p", "us@r", "p:w/d%?#", "ok");
+    EXPECT_EQ(DownloadTextWithLogin(server.url("/p"), "us@r", "p:w/d%?#"), "ok");
+}
+
+TEST_F(Download, LoginNeedsHttpAndWwwOrNothingIsDownloaded) {
+    server.page("/p", "ok");
+    const std::string port = std::to_string(server.port());
+    EXPECT_EQ(DownloadTextWithLogin("http://localhost:" + port + "/p", "a", "b"), "");
+    EXPECT_EQ(DownloadTextWithLogin("www.localhost:" + port + "/p", "a", "b"), "");
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(DownloadText(server.url("/p")), "ok");
+}
+
+TEST_F(Download, Utf8PageIsConvertedOtherPagesComeAsTheyAre) {
+    server.page("/utf8", "Odjezdy ze zastávky → Šumavská\n", "text/html; charset=utf-8");
+    server.page("/cp1250", "Odjezdy ze zast\xE1vky \x8Aumavsk\xE1\n", "text/html");
+    server.page("/bom", "\xEF\xBB\xBFPlze\xC5\x88");
+    EXPECT_EQ(DownloadText(server.url("/utf8")), "Odjezdy ze zastávky ? Šumavská"_cz);
+    EXPECT_EQ(DownloadText(server.url("/cp1250")), "Odjezdy ze zast\xE1vky \x8Aumavsk\xE1");
+    EXPECT_EQ(DownloadText(server.url("/bom")), "Plzeň"_cz);
+}
+
+TEST_F(Download, LineBreaksBecomeCrLfAndTheLastOneGoes) {
+    server.page("/lines", "a\nb\r\nc\rd\n\n");
+    EXPECT_EQ(DownloadText(server.url("/lines")), "a\r\nb\r\nc\r\nd\r\n");
+}
+
+TEST_F(Download, FailuresGiveAnEmptyText) {
+    server.drop("/drop", std::string(100'000, 'x'));
+    server.redirect("/moved", "/missing");
+    EXPECT_EQ(DownloadText(server.url("/missing")), ""); // 404
+    EXPECT_EQ(DownloadText(server.url("/drop")), "");    // connection closed halfway
+    EXPECT_EQ(DownloadText(server.url("/moved")), "");
+    EXPECT_EQ(DownloadText("ftp://www.localhost/x"), "");
+    EXPECT_EQ(DownloadText("nesmysl"), "");
+    EXPECT_EQ(DownloadText(""), "");
+}
+
+TEST_F(Download, RedirectsAreFollowed) {
+    server.redirect("/old", server.url("/new"));
+    server.page("/new", "nova");
+    EXPECT_EQ(DownloadText(server.url("/old")), "nova");
+}
+
+TEST_F(Download, StalledServerEndsWithinTheTimeout) {
+    server.stall("/stall");
+    SetDownloadTimeouts(500ms, 1s);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(DownloadText(server.url("/stall")), "");
+    EXPECT_GE(clock.elapsed(), 900);
+    EXPECT_LT(clock.elapsed(), 3000);
+}
+
+TEST_F(Download, RefusedPortEndsAtOnce) {
+    SetDownloadTimeouts(1s, 2s);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(DownloadText("http://www.localhost:" + std::to_string(RefusedPort()) + "/"), "");
+    EXPECT_LT(clock.elapsed(), 2500);
+}
+
+TEST_F(Download, TimersFireWhileAPageDownloads) {
+    server.slowPage("/slow", "pomalu", 600ms);
+    server.page("/other", "jina");
+    bool fired = false;
+    std::string nested;
+    QTimer::singleShot(50ms, [&] { fired = true; });
+    // A download started from a timer in the middle of another one works too.
+    QTimer::singleShot(100ms, [&] { nested = DownloadText(server.url("/other")); });
+    EXPECT_EQ(DownloadText(server.url("/slow")), "pomalu");
+    // Checked before anything else processes events: they fired during the download.
+    EXPECT_TRUE(fired);
+    EXPECT_EQ(nested, "jina");
+}
+
+TEST_F(Download, ProgressReportsTheBytesReceived) {
+    const std::string body(3'000'000, 'a');
+    server.page("/big", body, "application/octet-stream");
+    std::int64_t lastReceived = -1;
+    std::int64_t lastTotal = -1;
+    int calls = 0;
+    SetDownloadProgress([&](std::int64_t received, std::int64_t total) {
+        EXPECT_GE(received, lastReceived);
+        lastReceived = received;
+        lastTotal = total;
+        ++calls;
+    });
+    EXPECT_EQ(DownloadText(server.url("/big")).size(), body.size());
+    EXPECT_GE(calls, 1);
+    EXPECT_EQ(lastReceived, static_cast<std::int64_t>(body.size()));
+    EXPECT_EQ(lastTotal, static_cast<std::int64_t>(body.size()));
+}
+
+TEST_F(Download, CookiesAreSharedAndKeptInTheWorkingFolder) {
+    server.pageSettingCookie("/login", "relace=abc123; Path=/", "prihlasen");
+    server.page("/data", "data");
+    EXPECT_EQ(DownloadText(server.url("/login")), "prihlasen");
+    EXPECT_EQ(DownloadText(server.url("/data")), "data");
+    ASSERT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(server.requests()[1].cookie, "relace=abc123");
+    EXPECT_EQ(CookieFile(), dir / "cookies.txt");
+    EXPECT_NE(ReadBytes(dir / "cookies.txt").find("abc123"), std::string::npos);
+}
+
+TEST_F(Download, DownloadToFileWritesTheBytesOnlyOnSuccess) {
+    std::string picture(70'000, '\0');
+    std::mt19937 rng(5);
+    for (char& c : picture) c = static_cast<char>(rng());
+    server.page("/obr.jpg", picture, "image/jpeg");
+    EXPECT_EQ(DownloadToFile(server.url("/obr.jpg"), dir / "obr.jpg"), 0);
+    EXPECT_EQ(ReadBytes(dir / "obr.jpg"), picture);
+
+    EXPECT_NE(DownloadToFile(server.url("/chybi.jpg"), dir / "chybi.jpg"), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "chybi.jpg"));
+    EXPECT_EQ(DownloadToFile(server.url("/obr.jpg"), dir / "no-folder" / "obr.jpg"), 2);
+}
+
+TEST_F(Download, HostilePagesComeBackWithoutHarm) {
+    std::string garbage(1 << 20, '\0');
+    std::mt19937 rng(9);
+    for (char& c : garbage) c = static_cast<char>(rng());
+    server.page("/garbage", garbage, "application/octet-stream");
+    server.page("/opens", std::string(1'000'000, '<'));
+    server.page("/large", std::string(50'000'000, 'x'));
+    EXPECT_EQ(DownloadText(server.url("/garbage")), JoinLines(garbage)); // not UTF-8: as it came
+    EXPECT_EQ(DownloadText(server.url("/opens")), std::string(1'000'000, '<'));
+    SetDownloadTimeouts(1s, 20s);
+    EXPECT_EQ(DownloadText(server.url("/large")).size(), 50'000'000u);
+}

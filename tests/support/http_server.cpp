@@ -1,0 +1,155 @@
+#include "http_server.h"
+
+#include <condition_variable>
+#include <functional>
+#include <httplib.h>
+#include <map>
+#include <mutex>
+#include <thread>
+
+using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+struct TestHttpServer::Impl {
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+
+    mutable std::mutex mutex;
+    std::condition_variable stopped;
+    bool stopping = false;
+    std::map<std::string, Handler> handlers;
+    std::vector<Request> requests;
+
+    void add(const std::string& path, Handler handler) {
+        std::lock_guard lock(mutex);
+        handlers[path] = std::move(handler);
+    }
+
+    void serve(const httplib::Request& req, httplib::Response& res) {
+        Handler handler;
+        {
+            std::lock_guard lock(mutex);
+            requests.push_back({req.target, req.get_header_value("Authorization"),
+                                req.get_header_value("Cookie")});
+            const auto it = handlers.find(req.path);
+            if (it != handlers.end()) handler = it->second;
+        }
+        if (handler) {
+            handler(req, res);
+        } else {
+            res.status = 404;
+            res.set_content("not found", "text/plain");
+        }
+    }
+
+    // Waits for the delay; returns false when the server stops first.
+    bool wait(std::chrono::milliseconds delay) {
+        std::unique_lock lock(mutex);
+        return !stopped.wait_for(lock, delay, [this] { return stopping; });
+    }
+};
+
+TestHttpServer::TestHttpServer() : impl_(std::make_unique<Impl>()) {
+    Impl& impl = *impl_;
+    impl.server.set_keep_alive_timeout(1);
+    const auto serve = [&impl](const httplib::Request& req, httplib::Response& res) {
+        impl.serve(req, res);
+    };
+    impl.server.Get(".*", serve);
+    impl.server.Post(".*", serve);
+    // Bound before the thread starts: connections made at once wait in the listen queue.
+    impl.port = impl.server.bind_to_any_port("127.0.0.1");
+    impl.thread = std::thread([&impl] { impl.server.listen_after_bind(); });
+    // Stopping works only once the accept loop runs.
+    for (int i = 0; i < 5000 && !impl.server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+TestHttpServer::~TestHttpServer() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->stopping = true;
+    }
+    impl_->stopped.notify_all();
+    impl_->server.stop();
+    if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+int TestHttpServer::port() const {
+    return impl_->port;
+}
+
+std::string TestHttpServer::base() const {
+    return "http://www.localhost:" + std::to_string(impl_->port);
+}
+
+void TestHttpServer::page(const std::string& path, std::string body, std::string contentType) {
+    impl_->add(path, [body = std::move(body), contentType = std::move(contentType)](
+                         const httplib::Request&, httplib::Response& res) {
+        res.set_content(body, contentType);
+    });
+}
+
+void TestHttpServer::pageWithLogin(const std::string& path, const std::string& user,
+                                   const std::string& password, std::string body) {
+    const std::string expected = httplib::make_basic_authentication_header(user, password).second;
+    impl_->add(path, [expected, body = std::move(body)](const httplib::Request& req,
+                                                        httplib::Response& res) {
+        if (req.get_header_value("Authorization") == expected) {
+            res.set_content(body, "text/html");
+        } else {
+            res.status = 401;
+            res.set_header("WWW-Authenticate", "Basic realm=\"test\"");
+            res.set_content("login required", "text/plain");
+        }
+    });
+}
+
+void TestHttpServer::slowPage(const std::string& path, std::string body,
+                              std::chrono::milliseconds delay) {
+    Impl* impl = impl_.get();
+    impl_->add(path, [impl, delay, body = std::move(body)](const httplib::Request&,
+                                                           httplib::Response& res) {
+        impl->wait(delay);
+        res.set_content(body, "text/html");
+    });
+}
+
+void TestHttpServer::stall(const std::string& path) {
+    Impl* impl = impl_.get();
+    impl_->add(path, [impl](const httplib::Request&, httplib::Response& res) {
+        impl->wait(std::chrono::hours(1));
+        res.status = 503;
+    });
+}
+
+void TestHttpServer::drop(const std::string& path, std::string body) {
+    impl_->add(path, [body = std::move(body)](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(body.size(), "text/html",
+                                 [body](size_t offset, size_t, httplib::DataSink& sink) {
+                                     if (offset > 0) return false; // the connection is closed
+                                     sink.write(body.data(), body.size() / 2);
+                                     return true;
+                                 });
+    });
+}
+
+void TestHttpServer::redirect(const std::string& path, std::string target) {
+    impl_->add(path, [target = std::move(target)](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(target);
+    });
+}
+
+void TestHttpServer::pageSettingCookie(const std::string& path, std::string cookie,
+                                       std::string body) {
+    impl_->add(path, [cookie = std::move(cookie), body = std::move(body)](const httplib::Request&,
+                                                                          httplib::Response& res) {
+        res.set_header("Set-Cookie", cookie);
+        res.set_content(body, "text/html");
+    });
+}
+
+std::vector<TestHttpServer::Request> TestHttpServer::requests() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->requests;
+}

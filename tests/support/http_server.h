@@ -1,0 +1,52 @@
+#pragma once
+// A real HTTP server on the loopback interface for the tests of web downloads and page readers.
+// It listens on a free port in a background thread from construction until destruction, serves the
+// pages registered on it and records every request. Pages are reached through
+// url("/path") = "http://www.localhost:PORT/path" (libcurl resolves *.localhost to loopback),
+// which keeps the "http://" and "www." that a login is inserted in front of.
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TestHttpServer {
+public:
+    TestHttpServer();
+    ~TestHttpServer();
+    TestHttpServer(const TestHttpServer&) = delete;
+    TestHttpServer& operator=(const TestHttpServer&) = delete;
+
+    int port() const;
+    // "http://www.localhost:PORT", without a trailing slash.
+    std::string base() const;
+    std::string url(std::string_view path) const { return base() + std::string(path); }
+
+    // The page at the path (the query does not count): the bytes as given.
+    void page(const std::string& path, std::string body, std::string contentType = "text/html");
+    // The page only for HTTP Basic authentication with this user and password; 401 otherwise.
+    void pageWithLogin(const std::string& path, const std::string& user,
+                       const std::string& password, std::string body);
+    // The page after a delay.
+    void slowPage(const std::string& path, std::string body, std::chrono::milliseconds delay);
+    // Accepts the request and never answers (until the server stops).
+    void stall(const std::string& path);
+    // Announces the whole body, sends its first half, then closes the connection.
+    void drop(const std::string& path, std::string body);
+    // A 302 redirect to the target.
+    void redirect(const std::string& path, std::string target);
+    // The page with a Set-Cookie header.
+    void pageSettingCookie(const std::string& path, std::string cookie, std::string body);
+
+    struct Request {
+        std::string target;        // path and query as sent
+        std::string authorization; // the Authorization header, "" when none
+        std::string cookie;        // the Cookie header, "" when none
+    };
+    std::vector<Request> requests() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
