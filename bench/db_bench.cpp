@@ -56,7 +56,7 @@ void BM_QueryAndReadEveryCell(benchmark::State& state) {
     benchmark::DoNotOptimize(bytes);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_QueryAndReadEveryCell)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueryAndReadEveryCell)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The share of the time spent in the server and the client library.
 void BM_QueryOnly(benchmark::State& state) {
@@ -73,7 +73,7 @@ void BM_QueryOnly(benchmark::State& state) {
         }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_QueryOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueryOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -46,9 +46,13 @@ int ReExecute(TSQL& sql, const std::string& statement) {
     const auto began = Clock::now();
     TMySqlBinding& my = MySqlClient();
     if (!sql.Handle || my.mysql_errno(sql.Handle) >= 2000) {
+        // The client describes a socket connection as "Localhost via UNIX socket"; only the
+        // lower-case name makes it take the socket again.
+        const std::string host =
+            UpperCz(sql.Info.Host) == "LOCALHOST" ? "localhost" : sql.Info.Host;
         std::string error;
-        SqlConnect(sql, sql.Info.Host, sql.Info.User, sql.Info.Password, sql.Info.Database,
-                   sql.Info.Port, error);
+        SqlConnect(sql, host, sql.Info.User, sql.Info.Password, sql.Info.Database, sql.Info.Port,
+                   error);
     }
     if (Send(sql, statement, start, began) != 0) {
         if (!sql.ErrorLog.FileName.empty()) {

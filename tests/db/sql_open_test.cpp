@@ -88,23 +88,39 @@ TEST_F(SqlOpenTest, FailuresGiveTheirCodesAndClientTexts) {
 }
 
 TEST_F(SqlOpenTest, KilledConnectionReconnectsOnTheNextStatement) {
-    TSQL sql, other;
-    std::string error;
-    ASSERT_EQ(OpenTestDatabase(sql, error), 0) << error;
-    ASSERT_EQ(OpenTestDatabase(other, error), 0) << error;
-    ASSERT_EQ(SqlQuery(sql, "SELECT CONNECTION_ID()"), 0);
-    const std::string id = SqlValue(sql, 0, 0);
-    ASSERT_EQ(SqlQuery(other, "KILL " + id), 0);
+    const TestServer& s = Server();
+    ASSERT_TRUE(s.ok);
+    // "localhost" goes through the server's socket, which the client takes from the environment.
+    setenv("MYSQL_UNIX_PORT", s.socket.c_str(), 1);
+    struct Case {
+        std::string host, storedHost, transport; // the connection's host as the server sees it
+    };
+    const Case cases[] = {{"127.0.0.1", "127.0.0.1", "127.0.0.1:"},
+                          {"localhost", "Localhost", "localhost"}};
+    for (const Case& c : cases) {
+        TSQL sql, other;
+        std::string error;
+        ASSERT_EQ(SqlOpen(sql, c.host, s.user, error, s.port, s.database, s.password), 0) << error;
+        EXPECT_EQ(sql.Info.Host, c.storedHost);
+        ASSERT_EQ(OpenTestDatabase(other, error), 0) << error;
+        ASSERT_EQ(SqlQuery(sql, "SELECT CONNECTION_ID()"), 0);
+        const std::string id = SqlValue(sql, 0, 0);
+        ASSERT_EQ(SqlQuery(other, "KILL " + id), 0);
 
-    const int before = MySqlClient().connectCalls;
-    ASSERT_EQ(SqlQuery(sql, std::string("SELECT CONNECTION_ID(), @@character_set_results, "
-                                        "'žluťoučký'"_cz)),
-              0);
-    EXPECT_EQ(MySqlClient().connectCalls - before, 1);
-    EXPECT_NE(SqlValue(sql, 0, 0), id);
-    EXPECT_EQ(SqlValue(sql, 0, 1), "cp1250"); // the new connection has the character set too
-    EXPECT_EQ(SqlValue(sql, 0, 2), std::string("žluťoučký"_cz));
-    EXPECT_EQ(sql.Info.Database, Server().database);
+        const int before = MySqlClient().connectCalls;
+        ASSERT_EQ(SqlQuery(sql, std::string("SELECT CONNECTION_ID(), @@character_set_results, "
+                                            "'žluťoučký', HOST FROM information_schema.PROCESSLIST "
+                                            "WHERE ID = CONNECTION_ID()"_cz)),
+                  0)
+            << c.host;
+        EXPECT_EQ(MySqlClient().connectCalls - before, 1) << c.host;
+        EXPECT_NE(SqlValue(sql, 0, 0), id) << c.host;
+        EXPECT_EQ(SqlValue(sql, 0, 1), "cp1250"); // the new connection has the character set too
+        EXPECT_EQ(SqlValue(sql, 0, 2), std::string("žluťoučký"_cz));
+        EXPECT_EQ(SqlValue(sql, 0, 3).substr(0, c.transport.size()), c.transport) << c.host;
+        EXPECT_EQ(sql.Info.Database, s.database);
+    }
+    unsetenv("MYSQL_UNIX_PORT");
 }
 
 TEST_F(SqlOpenTest, FailedStatementGivesTwoAndTheConnectionGoesOn) {

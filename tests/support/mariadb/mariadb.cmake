@@ -17,7 +17,9 @@ set_tests_properties(mariadb_stop PROPERTIES FIXTURES_CLEANUP mariadb TIMEOUT 60
 
 # The program finds the server's values in the file the fixture writes (or in the file that the
 # environment variable HL_MARIADB_ENV names).
+# (Only global values here: other folders call it after the guard above skipped this file.)
 function(hl_use_mariadb target)
-    target_include_directories(${target} PRIVATE ${HL_MARIADB_SCRIPTS})
-    target_compile_definitions(${target} PRIVATE HL_MARIADB_ENV_FILE="${HL_MARIADB_DIR}/server.env")
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+    target_compile_definitions(
+        ${target} PRIVATE HL_MARIADB_ENV_FILE="${CMAKE_BINARY_DIR}/tests/mariadb/server.env")
 endfunction()
