@@ -115,7 +115,7 @@ int SqlConnect(TSQL& sql, const std::string& host, const std::string& user,
     connecting.Pop();
     if (rc != 0) {
         error = SqlClientError(sql);
-        ProgressScope searching(sql, "Hledá se SQL server...");
+        ProgressScope searching(sql, std::string("Hledá se SQL server..."_cz));
         ShowCancelButton(sql);
         std::string startMessage;
         const int started = SqlStartLocalServer(sql.Server, startMessage);
@@ -187,7 +187,7 @@ int SqlOpen(TSQL& sql, const std::string& host, const std::string& user, std::st
 
 int SqlClose(TSQL& sql) {
     SqlCursor cursor(sql);
-    ProgressScope closing(sql, "Zavírá se databáze...");
+    ProgressScope closing(sql, std::string("Zavírá se databáze..."_cz));
     TMySqlBinding& my = MySqlClient();
     const bool open = !sql.Info.Database.empty();
     sql.Info = TSQLDatabazeInfo{};

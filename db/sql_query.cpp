@@ -45,7 +45,8 @@ int ReExecute(TSQL& sql, const std::string& statement) {
     const TDateTime start = Now();
     const auto began = Clock::now();
     TMySqlBinding& my = MySqlClient();
-    if (!sql.Handle || my.mysql_errno(sql.Handle) >= 2000) {
+    // Only a connection that was open comes back; with nothing open there is nothing to restore.
+    if (sql.Handle && !sql.Info.Database.empty() && my.mysql_errno(sql.Handle) >= 2000) {
         // The client describes a socket connection as "Localhost via UNIX socket"; only the
         // lower-case name makes it take the socket again.
         const std::string host =
@@ -156,9 +157,9 @@ int SqlQuery(TSQL& sql, const std::string& statement) {
     const TDateTime start = Now();
     const auto began = Clock::now();
     SqlCursor cursor(sql);
-    ProgressScope progress(sql, "Zpracovává se SQL dotaz...");
+    ProgressScope progress(sql, std::string("Zpracovává se SQL dotaz..."_cz));
     TMySqlBinding& my = MySqlClient();
-    if (my.Status() != TMySqlBinding::Ready) return 2;
+    if (my.Status() != TMySqlBinding::Ready || !sql.Handle) return 2; // nothing open
 
     ResetResult(sql);
 

@@ -10,6 +10,18 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// "localhost" means the test server's socket in this program. The client library reads the
+// variable once, so it is set before anything runs.
+const bool socketChosen = [] {
+    const TestServer server = ReadTestServer();
+    if (server.ok) setenv("MYSQL_UNIX_PORT", server.socket.c_str(), 1);
+    return true;
+}();
+
+} // namespace
+
 const TestServer& Server() {
     static const TestServer server = ReadTestServer();
     EXPECT_TRUE(server.ok) << "the MariaDB test server is not running (fixture mariadb_start)";

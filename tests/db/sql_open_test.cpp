@@ -90,8 +90,7 @@ TEST_F(SqlOpenTest, FailuresGiveTheirCodesAndClientTexts) {
 TEST_F(SqlOpenTest, KilledConnectionReconnectsOnTheNextStatement) {
     const TestServer& s = Server();
     ASSERT_TRUE(s.ok);
-    // "localhost" goes through the server's socket, which the client takes from the environment.
-    setenv("MYSQL_UNIX_PORT", s.socket.c_str(), 1);
+    // "localhost" goes through the test server's socket (see db_test_support.cpp).
     struct Case {
         std::string host, storedHost, transport; // the connection's host as the server sees it
     };
@@ -120,7 +119,6 @@ TEST_F(SqlOpenTest, KilledConnectionReconnectsOnTheNextStatement) {
         EXPECT_EQ(SqlValue(sql, 0, 3).substr(0, c.transport.size()), c.transport) << c.host;
         EXPECT_EQ(sql.Info.Database, s.database);
     }
-    unsetenv("MYSQL_UNIX_PORT");
 }
 
 TEST_F(SqlOpenTest, FailedStatementGivesTwoAndTheConnectionGoesOn) {

@@ -29,17 +29,17 @@ TEST_F(SqlProgressTest, MessagesStackAndTheWindowLivesWhileAnyIsPushed) {
     QWidget main;
     main.show();
     sql.ShowProgress = true;
-    ProgressPush(sql, "první");
+    ProgressPush(sql, std::string("první"_cz));
     ASSERT_NE(SQLOkno(), nullptr);
     EXPECT_TRUE(SQLOkno()->isVisible());
     EXPECT_EQ(SQLOkno()->size(), QSize(292, 73));
     EXPECT_FALSE(main.isEnabled()); // the program's other windows take no input meanwhile
-    ProgressPush(sql, "druhá");
-    EXPECT_EQ(SQLOkno()->Caption(), "druhá");
-    ProgressSetText(sql, "jiná");
-    EXPECT_EQ(SQLOkno()->Caption(), "jiná");
+    ProgressPush(sql, std::string("druhá"_cz));
+    EXPECT_EQ(SQLOkno()->Caption(), std::string("druhá"_cz));
+    ProgressSetText(sql, std::string("jiná"_cz));
+    EXPECT_EQ(SQLOkno()->Caption(), std::string("jiná"_cz));
     ProgressPop(sql);
-    EXPECT_EQ(SQLOkno()->Caption(), "první");
+    EXPECT_EQ(SQLOkno()->Caption(), std::string("první"_cz));
     EXPECT_EQ(sql.ProgressDepth, 1);
     ProgressPop(sql);
     EXPECT_EQ(SQLOkno(), nullptr);
@@ -66,7 +66,7 @@ TEST_F(SqlProgressTest, CancelButtonAsksBeforeCancelling) {
     sql.ShowProgress = true;
     ShowCancelButton(sql); // depth 0: no window, nothing happens
     EXPECT_EQ(SQLOkno(), nullptr);
-    ProgressPush(sql, "Hledá se SQL server...");
+    ProgressPush(sql, std::string("Hledá se SQL server..."_cz));
     ShowCancelButton(sql);
     TSQLOkno* window = SQLOkno();
     ASSERT_NE(window, nullptr);
@@ -123,8 +123,10 @@ TEST_F(SqlProgressTest, ConfirmedCancelEndsTheOpenWith1000) {
     };
     for (const Case& c : cases) {
         int questions = 0;
+        std::string shown;
         SetSqlCancelConfirmation([&](const std::string&) {
             ++questions;
+            shown = SQLOkno() ? SQLOkno()->Caption() : "";
             return c.answer;
         });
         TSQL sql;
@@ -136,6 +138,8 @@ TEST_F(SqlProgressTest, ConfirmedCancelEndsTheOpenWith1000) {
         EXPECT_EQ(error.substr(0, c.error.size()), c.error);
         EXPECT_EQ(MySqlClient().connectCalls - before, c.attempts);
         EXPECT_EQ(questions, 1);
+        EXPECT_EQ(shown, std::string("Otevírá se databáze \""_cz) + s.database +
+                             "\"... (connect: 1. pokus)");
         EXPECT_EQ(sql.ProgressDepth, 0); // every message pushed was popped
         EXPECT_EQ(SQLOkno(), nullptr);
     }
