@@ -14,17 +14,15 @@
 #include <cmath>
 
 #include "cp1250.h"
-#if __has_include("debugger.h")
 #include "debugger.h"
-#define HL_HAVE_DEBUGGER 1
-#endif
+#include "desktop.h"
 #include "dialogs.h"
 #include "drawing.h"
 #include "form_nastaveni.h"
 #include "ini.h"
 #include "keys.h"
 #include "paths.h"
-#include "process.h"
+#include "restart.h"
 #include "screen.h"
 #include "servers.h"
 
@@ -63,9 +61,7 @@ TForm1::TForm1(TForm1Setup setup)
     LoadServers(setup_.programFolder);
     speech_.Open(setup_.programFolder / "Wav" / Cp1250ToUtf8(Ini.Obecne.Wavy), Ini.Obecne.Zesilit,
                  Ini.Obecne.Asynchro);
-#ifdef HL_HAVE_DEBUGGER
     if (IsDevelopmentEnvironmentRunning()) setWindowFlag(Qt::WindowStaysOnTopHint, false);
-#endif
 
     timer_Konec_.setSingleShot(false);
     SetCloseInterval(kInitialCloseInterval);
@@ -221,10 +217,12 @@ std::vector<std::string> TForm1::RestartParameters() const {
 
 void TForm1::Restart() {
     UlozIni(Ini, setup_.programFolder);
-    std::vector<std::string> arguments{setup_.programPath.native()};
-    for (const std::string& parameter : RestartParameters())
-        arguments.push_back(Cp1250ToUtf8(parameter));
-    RunProgram(setup_.programFolder / "update.dat", arguments, false);
+    std::string parameters;
+    for (const std::string& parameter : RestartParameters()) {
+        if (!parameters.empty()) parameters += ' ';
+        parameters += parameter;
+    }
+    StartUpdater(setup_.programPath, parameters);
     close();
 }
 
@@ -286,9 +284,7 @@ void TForm1::MenuTiskClick() {
 }
 
 void TForm1::MenuAktualizaceProgramuClick() {
-#ifdef HL_HAVE_UPDATER
-    StartUpdater(this);
-#endif
+    // The program update joins here with its module.
 }
 
 void TForm1::MenuPrehledParametruSpusteniClick() {
@@ -342,9 +338,7 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::BringToFront() {
-    if (!isVisible()) show();
-    raise();
-    activateWindow();
+    ::BringToFront(this);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
@@ -376,4 +370,29 @@ void TForm1::FormClose() {
         DeleteFolderTree(WorkFolder);
         WorkFolder.clear();
     }
+}
+
+// --- Page-load progress bar ------------------------------------------------------------------
+
+void TForm1::ShowProgressBar() {
+    progress_.Visible = true;
+    progress_.Width = 200;
+    progress_.Height = 20;
+    if (Kind == ikTelevize || Kind == ikAlbert) {
+        progress_.Top = 30;
+        progress_.Left = image_.width() - 200 - 30;
+    }
+    progress_.Percent = 0;
+    DrawProgressBar();
+}
+
+void TForm1::DrawProgressBar() {
+    if (!progress_.Visible) return;
+    progress_.Draw(canvas_);
+    Present();
+}
+
+void TForm1::HideProgressBar() {
+    progress_.Hide(canvas_);
+    Present();
 }

@@ -64,6 +64,7 @@ public:
     // handlers and keys; a restart passes the kind's number on).
     int JourneyDestination = 0;
     bool JourneyDirection = true;
+    std::string JourneyDate, JourneyTime; // of the last journey search
     int TelevisionChannel = 0;
     int LeafletChapter = 0;
 
@@ -100,8 +101,13 @@ public:
 
     // The kinds handled by the window itself.
     void ShowClock();
+    void ShowStopDepartures();
     void ShowText();
     void ShowKindMenu();
+    // The journey kind: date "YYYY-MM-DD", time "HH:MM:SS", direction 1 from Brno, 0 back.
+    void ShowJourneys(const std::string& date, const std::string& time, std::uint8_t direction,
+                      std::uint8_t destination);
+    void JourneyKeyDown(int key);
 
     // Events of the window (public so that tests drive the same paths a user does).
     void FormActivate();

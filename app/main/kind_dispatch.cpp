@@ -5,6 +5,7 @@
 #include "form1.h"
 
 #include "cp1250.h"
+#include "czech_dates.h"
 #include "desktop.h"
 #include "ini.h"
 #include "keys.h"
@@ -30,8 +31,14 @@ void TForm1::RunKindHandler() {
     case ikText:
         ShowText();
         break;
-    // ikTeplota: ShowTemperature(); ikMHD: ShowStopDepartures();
-    // ikDoprava: ShowJourneys(today, now, 1, ArgumentNumber(ArgumentText));
+    case ikMHD:
+        ShowStopDepartures();
+        break;
+    // ikTeplota: ShowTemperature();
+    case ikDoprava:
+        ShowJourneys(DateToSqlText(Today()), TimeText8(Now()), 1,
+                     static_cast<std::uint8_t>(ArgumentNumber(ArgumentText)));
+        break;
     // ikTelevize: ShowTelevision(ArgumentNumber(ArgumentText)); ikMarela: ShowPortal();
     // ikAlbert: leaflet preparation, then ShowLeaflet(ArgumentNumber(ArgumentText));
     // ikDomUcto: ShowAccounts() — each joins here with its module.
@@ -64,6 +71,7 @@ void TForm1::KindKeyDown(int key) {
         break;
     case ikDoprava:
         EnableCloseTimer(false);
+        JourneyKeyDown(key);
         ListKeyDown(key);
         EnableCloseTimer(true);
         break;

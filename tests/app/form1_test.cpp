@@ -1,0 +1,286 @@
+// The main window: the display cycle of the clock, text and menu kinds, keys, the close timer,
+// the error announcement, closing and the menu items.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QTest>
+
+#include <fstream>
+
+#include "cp1250.h"
+#include "drawing.h"
+#include "form_fixture.h"
+#include "keys.h"
+#include "screen.h"
+
+namespace {
+
+using Snippets = std::vector<std::string>;
+
+TEST(Form1, ClockIsSeeThroughAroundTheFaceAndSaysTheTime) {
+    FormFixture f;
+    TForm1& form = f.Start({"HODINY"});
+    f.SaveScreenshot("hodiny.png");
+
+    EXPECT_EQ(form.size(), QSize(400, 400));
+    EXPECT_EQ(form.pos(), QPoint(760, 340));
+    EXPECT_FALSE(CompactScreen);
+    // The corners are white, so they are outside the window's shape; the face is inside.
+    EXPECT_EQ(PixelAt(form.canvasImage(), 0, 0), clWhite);
+    EXPECT_FALSE(form.mask().contains(QPoint(0, 0)));
+    EXPECT_FALSE(form.mask().contains(QPoint(399, 399)));
+    EXPECT_TRUE(form.mask().contains(QPoint(200, 200)));
+    EXPECT_TRUE(form.mask().contains(QPoint(200, 100)));
+
+    EXPECT_EQ(form.Speech().Snippets(), (Snippets{"_je.snd", "14.wav", "_hodin.snd", "0.wav",
+                                                  "5.wav", "_minut.snd", "konec.wav"}));
+}
+
+TEST(Form1, ClockAtFullHourSaysZeroMinutes) {
+    FormFixture f;
+    SetClock(EncodeDate(2026, 12, 12) + EncodeTime(14, 0, 0));
+    TForm1& form = f.Start({"hodiny"});
+    EXPECT_EQ(form.Speech().Snippets(), (Snippets{"_je.snd", "14.wav", "_hodin.snd", "0.wav",
+                                                  "0.wav", "_minut.snd", "konec.wav"}));
+}
+
+TEST(Form1, DigitKeysAreSpokenByEveryKind) {
+    FormFixture f;
+    TForm1& form = f.Start({"HODINY"});
+    QTest::keyClick(&form, Qt::Key_5);
+    EXPECT_EQ(form.Speech().Snippets(), (Snippets{"5.wav", "konec.wav"}));
+    QTest::keyClick(&form, Qt::Key_7, Qt::KeypadModifier);
+    EXPECT_EQ(form.Speech().Snippets(), (Snippets{"7.wav", "konec.wav"}));
+}
+
+TEST(Form1, TextKindSpeaksOnlyItsTwoWords) {
+    {
+        FormFixture f;
+        TForm1& form = f.Start({std::string("KLÁVESNICE"_cz)});
+        f.SaveScreenshot("text.png");
+        EXPECT_EQ(form.Speech().Snippets(), (Snippets{"_klavesnice.snd", "konec.wav"}));
+        // The panel's frame fills the 20 px margin; its inside starts 20 px in.
+        const QImage& image = form.canvasImage();
+        EXPECT_EQ(PixelAt(image, 0, image.height() / 2), 0xAAAAAAu);
+        EXPECT_EQ(PixelAt(image, 20, image.height() / 2), 0xEEEEEEu);
+        EXPECT_TRUE(form.mask().contains(QPoint(image.width() / 2, image.height() / 2)));
+    }
+    {
+        FormFixture f;
+        TForm1& form = f.Start({std::string("Klávesnice"_cz)});
+        EXPECT_TRUE(form.Speech().Snippets().empty());
+        EXPECT_EQ(form.KindText, std::string("Klávesnice"_cz));
+    }
+}
+
+TEST(Form1, MenuWrapsAroundAndRedraws) {
+    FormFixture f;
+    TForm1& form = f.Start({});
+    EXPECT_EQ(form.size(), QSize(340, 750));
+    auto rowFill = [&form](int row) { return PixelAt(form.canvasImage(), 25, 90 * row + 50); };
+    EXPECT_EQ(rowFill(0), 0x004000u);
+    EXPECT_EQ(rowFill(7), 0x00CCCCu);
+    EXPECT_TRUE(form.Speech().Snippets().empty());
+
+    QTest::keyClick(&form, Qt::Key_Up);
+    EXPECT_EQ(form.MenuIndex, 7);
+    EXPECT_EQ(rowFill(7), 0x004000u);
+    EXPECT_EQ(rowFill(0), 0x00CCCCu);
+    f.SaveScreenshot("menu.png");
+
+    QTest::keyClick(&form, Qt::Key_Down);
+    EXPECT_EQ(form.MenuIndex, 0);
+    EXPECT_EQ(rowFill(0), 0x004000u);
+    // Each key restarts the countdown.
+    EXPECT_TRUE(form.CloseTimerEnabled());
+}
+
+TEST(Form1, MenuOnACompactScreen) {
+    FormFixture f;
+    SetScreenSize(ScreenSize{1280, 1024});
+    TForm1& form = f.Start({});
+    EXPECT_TRUE(CompactScreen);
+    EXPECT_EQ(form.size(), QSize(340, 510));
+    EXPECT_EQ(form.pos(), QPoint(470, 257));
+}
+
+TEST(Form1, MenuEnterRestartsWithTheChosenKeyword) {
+    FormFixture f;
+    TForm1& form = f.Start({});
+    QTest::keyClick(&form, Qt::Key_Up);
+    QTest::keyClick(&form, Qt::Key_Return);
+    EXPECT_EQ(form.KindText, "DOMUCTO");
+    EXPECT_FALSE(form.isVisible());
+    // The settings were saved on the way out.
+    EXPECT_TRUE(std::filesystem::exists(f.programFolder() / "Hlasovnik.ini"));
+}
+
+TEST(Form1, RestartPassesTheSelectionOfTheListKinds) {
+    FormFixture f;
+    TForm1& form = f.Start({"TELEVIZE", "3"});
+    form.TelevisionChannel = 3;
+    EXPECT_EQ(form.RestartParameters(), (std::vector<std::string>{"TELEVIZE", "3"}));
+    form.Kind = ikHodiny;
+    form.KindText = "HODINY";
+    EXPECT_EQ(form.RestartParameters(), (std::vector<std::string>{"HODINY"}));
+}
+
+TEST(Form1, ClosesAfterTheDisplayTimeButNeverWhileSpeaking) {
+    FormFixture f;
+    f.Settings([](TIni& ini) { ini.Hodiny.Cas = 1; });
+    TForm1& form = f.Start({"HODINY"});
+    EXPECT_EQ(form.CloseInterval(), 1000);
+    // The phrase lasts longer than the display time: the timer fires while it plays.
+    ASSERT_TRUE(f.audio.IsPlaying());
+    QElapsedTimer clock;
+    clock.start();
+    bool closedWhilePlaying = false;
+    while (form.isVisible() && clock.elapsed() < 10000) {
+        const bool playing = f.audio.IsPlaying();
+        QTest::qWait(20);
+        if (!form.isVisible() && playing && f.audio.IsPlaying()) closedWhilePlaying = true;
+    }
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(closedWhilePlaying);
+    EXPECT_GT(clock.elapsed(), 1000);
+}
+
+TEST(Form1, ErrorAnnouncementUsesTheErrorTime) {
+    FormFixture f;
+    f.Settings([](TIni& ini) {
+        ini.Text.Cas = 60;
+        ini.Obecne.CasChyby = 1;
+        ini.Obecne.Asynchro = false;
+    });
+    TForm1& form = f.Start({"pozor"});
+    EXPECT_EQ(form.CloseInterval(), 60000);
+    form.AnnounceError("Nelze stáhnout stránku"_cz, 12);
+    f.SaveScreenshot("chyba.png");
+
+    EXPECT_TRUE(form.ShortCloseTime);
+    EXPECT_EQ(form.CloseInterval(), 1000);
+    EXPECT_EQ(form.Speech().Snippets(), (Snippets{"chyba.wav", "_pozor.snd", "_chyba.snd",
+                                                  "_cislo.snd", "12.wav", "konec.wav"}));
+    // Red text on a panel whose frame is cut by the window's edges: nothing stays see-through.
+    const QImage& image = form.canvasImage();
+    EXPECT_EQ(PixelAt(image, 0, 0), BlendColour(0x220000, 0xAAAAAA, 20, 10, 15));
+    EXPECT_TRUE(form.mask().contains(QPoint(0, 0)));
+    bool red = false;
+    for (int x = 0; x < image.width() && !red; ++x)
+        red = PixelAt(image, x, image.height() / 2) == clRed;
+    EXPECT_TRUE(red);
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(FormFixture::WaitFor([&form] { return !form.isVisible(); }, 5000));
+    EXPECT_LT(clock.elapsed(), 3000);
+    // Re-armed later, the short time still holds.
+    form.ArmCloseTimer();
+    EXPECT_EQ(form.CloseInterval(), 1000);
+}
+
+TEST(Form1, DisplayTimeZeroKeepsTheWindowOpen) {
+    FormFixture f;
+    f.Settings([](TIni& ini) { ini.Hodiny.Cas = 0; });
+    TForm1& form = f.Start({"HODINY"});
+    EXPECT_EQ(form.CloseInterval(), 0);
+    QTest::qWait(300);
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST(Form1, FitWindowCutsToTheScreenAndCentres) {
+    FormFixture f;
+    SetScreenSize(ScreenSize{1280, 1024});
+    TForm1& form = f.Start({"HODINY"});
+    form.FitWindow(3000, 300);
+    EXPECT_EQ(form.size(), QSize(1280, 300));
+    EXPECT_EQ(form.pos(), QPoint(0, 362));
+    form.FitWindow(401, 301);
+    EXPECT_EQ(form.pos(), QPoint(439, 361));
+}
+
+TEST(Form1, ClosingSavesTheSettingsAndRemovesTheWorkingFolder) {
+    FormFixture f;
+    TForm1& form = f.Start({"HODINY"});
+    const std::filesystem::path work = WorkFolder;
+    ASSERT_FALSE(work.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(work));
+    std::filesystem::remove(f.programFolder() / "Hlasovnik.ini");
+    std::ofstream(work / "obrazek.jpg") << "x";
+
+    QTest::mouseDClick(&form, Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(std::filesystem::exists(work));
+    EXPECT_TRUE(std::filesystem::exists(f.programFolder() / "Hlasovnik.ini"));
+}
+
+TEST(Form1, PrintIsOnlyOfferedForTheJourneyDetail) {
+    FormFixture f;
+    TForm1& form = f.Start({"HODINY"});
+    EXPECT_FALSE(form.MenuTisk()->isEnabled());
+
+    QWidget detail;
+    form.DetailWindow = &detail;
+    detail.show();
+    form.UpdateMenuItems();
+    EXPECT_FALSE(form.MenuTisk()->isEnabled());
+    form.Kind = ikDoprava;
+    form.UpdateMenuItems();
+    EXPECT_TRUE(form.MenuTisk()->isEnabled());
+
+    // Esc with the detail window open closes only the detail window.
+    form.MenuKonecClick();
+    EXPECT_FALSE(detail.isVisible());
+    EXPECT_TRUE(form.isVisible());
+    form.MenuKonecClick();
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST(Form1, PopupMenuItemsAndShortcuts) {
+    FormFixture f;
+    TForm1& form = f.Start({"HODINY"});
+    QStringList captions;
+    QStringList shortcuts;
+    for (QAction* action : form.PopupMenu1()->actions()) {
+        captions << action->text();
+        shortcuts << action->shortcut().toString();
+    }
+    EXPECT_EQ(captions, (QStringList{"Nastavení...", "Tisk...", "Aktualizace programu...",
+                                     "Přehled parametrů spuštění...", "Hlasovnik", "", "Konec"}));
+    EXPECT_EQ(shortcuts, (QStringList{"Ctrl+Return", "Ctrl+P", "F5", "F2", "F1", "", "Esc"}));
+}
+
+TEST(Form1, ProgressBarStartsEmptyAtTheTopRight) {
+    FormFixture f;
+    TForm1& form = f.Start({"TELEVIZE"});
+    form.FitWindow(800, 600);
+    form.ShowProgressBar();
+    const ProgressBar& bar = form.PageProgress();
+    EXPECT_EQ(bar.Left, 800 - 230);
+    EXPECT_EQ(bar.Top, 30);
+    const QImage& image = form.canvasImage();
+    // Black outline, an empty inside in the background colour, "0%" in 0x008080 at the right.
+    EXPECT_EQ(PixelAt(image, bar.Left, bar.Top), clBlack);
+    EXPECT_EQ(PixelAt(image, bar.Left + 4, bar.Top + 10), 0xD8E9ECu);
+    // The antialiased letters are olive (no blue), unlike the bar's background.
+    auto olive = [&image, &bar] {
+        for (int x = bar.Left + 150; x < bar.Left + 197; ++x)
+            for (int y = bar.Top + 3; y < bar.Top + 17; ++y) {
+                const ColourChannels c = SplitColour(PixelAt(image, x, y));
+                if (c.blue + 60 < c.red && c.blue + 60 < c.green) return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(olive());
+
+    form.PageProgress().Percent = 50;
+    form.DrawProgressBar();
+    EXPECT_EQ(PixelAt(image, bar.Left + 50, bar.Top + 10), 0x539EACu);
+    form.HideProgressBar();
+    EXPECT_EQ(PixelAt(image, bar.Left + 50, bar.Top + 10), clWhite);
+}
+
+} // namespace

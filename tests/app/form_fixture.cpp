@@ -1,0 +1,57 @@
+#include "form_fixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include "datetime.h"
+#include "screen.h"
+
+FormFixture::FormFixture() {
+    std::filesystem::create_directory_symlink(std::filesystem::path(HL_PROGRAM_DIR) / "Wav",
+                                              dir_ / "Wav");
+    SetAudioBackend(&audio);
+    SetScreenSize(ScreenSize{1920, 1080});
+    SetClock(EncodeDate(2026, 12, 12) + EncodeTime(14, 5, 0));
+    ini_.Obecne.Asynchro = true;
+}
+
+FormFixture::~FormFixture() {
+    form_.reset();
+    // Nothing may still play from the recording backend once it goes.
+    SetAudioBackend(nullptr);
+    SetScreenSize(std::nullopt);
+    SetClock(std::nullopt);
+}
+
+void FormFixture::Settings(const std::function<void(TIni&)>& change) {
+    change(ini_);
+}
+
+TForm1& FormFixture::Start(const std::vector<std::string>& parameters) {
+    UlozIni(ini_, dir_.path());
+    TForm1Setup setup;
+    setup.launch = ParseLaunchParameters(parameters);
+    setup.programFolder = dir_.path();
+    setup.programPath = dir_ / "hlasovnik";
+    setup.tempFolder = temp_.path();
+    form_ = std::make_unique<TForm1>(std::move(setup));
+    bool drawn = false;
+    QObject::connect(form_.get(), &TForm1::FirstDrawn, [&drawn] { drawn = true; });
+    form_->show();
+    WaitFor([&drawn] { return drawn; }, 5000);
+    return *form_;
+}
+
+bool FormFixture::WaitFor(const std::function<bool()>& done, int milliseconds) {
+    return QTest::qWaitFor(done, milliseconds);
+}
+
+void FormFixture::SaveScreenshot(const std::string& name) const {
+    form_->canvasImage().save(QString::fromStdString(std::string(HL_SCREENSHOT_DIR) + "/" + name),
+                              "PNG");
+}
+
+TColor PixelAt(const QImage& image, int x, int y) {
+    return FromQRgb(image.pixel(x, y));
+}

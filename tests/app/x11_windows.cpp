@@ -1,0 +1,102 @@
+#include "x11_windows.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+
+#include <chrono>
+#include <thread>
+
+void Pause(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+XServer::XServer() : display_(XOpenDisplay(nullptr)) {}
+
+XServer::~XServer() {
+    if (display_) XCloseDisplay(display_);
+}
+
+std::vector<XTopLevel> XServer::Windows(const std::string& name) {
+    std::vector<XTopLevel> found;
+    if (!display_) return found;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+        return found;
+    const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display_, children[i], &attributes)) continue;
+        if (attributes.map_state != IsViewable) continue;
+        char* windowName = nullptr;
+        if (!XFetchName(display_, children[i], &windowName) || !windowName) continue;
+        const std::string title = windowName;
+        XFree(windowName);
+        if (title != name) continue;
+        XTopLevel window;
+        window.id = children[i];
+        window.name = title;
+        window.x = attributes.x;
+        window.y = attributes.y;
+        window.width = attributes.width;
+        window.height = attributes.height;
+        window.stackIndex = static_cast<int>(i);
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display_, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
+                               &format, &items, &after, &data) == Success &&
+            data) {
+            if (items == 1 && format == 32) window.pid = *reinterpret_cast<long*>(data);
+            XFree(data);
+        }
+        found.push_back(window);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+std::optional<XTopLevel> XServer::WaitForWindow(const std::string& name,
+                                                const std::function<bool(const XTopLevel&)>& accept,
+                                                int milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    do {
+        for (const XTopLevel& window : Windows(name))
+            if (accept(window)) return window;
+        Pause(50);
+    } while (std::chrono::steady_clock::now() < end);
+    return std::nullopt;
+}
+
+bool XServer::ShapeContains(Window window, int x, int y) {
+    int count = 0, ordering = 0;
+    XRectangle* rectangles =
+        XShapeGetRectangles(display_, window, ShapeBounding, &count, &ordering);
+    bool inside = false;
+    for (int i = 0; i < count && !inside; ++i) {
+        const XRectangle& r = rectangles[i];
+        inside = x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+    }
+    if (rectangles) XFree(rectangles);
+    return inside;
+}
+
+void XServer::SendKey(Window window, unsigned long keysym) {
+    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+    XKeyEvent event{};
+    event.display = display_;
+    event.window = window;
+    event.root = DefaultRootWindow(display_);
+    event.subwindow = None;
+    event.time = CurrentTime;
+    event.same_screen = True;
+    event.keycode = XKeysymToKeycode(display_, keysym);
+    event.type = KeyPress;
+    XSendEvent(display_, window, True, KeyPressMask, reinterpret_cast<XEvent*>(&event));
+    event.type = KeyRelease;
+    XSendEvent(display_, window, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&event));
+    XFlush(display_);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The X server's view of the program's windows, for tests under Xvfb: top-level windows with
+// their names, places and owners, their shapes, their stacking, and keys sent to them.
+
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct XTopLevel {
+    Window id = 0;
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0;
+    long pid = 0;       // _NET_WM_PID, 0 when unknown
+    int stackIndex = 0; // 0 at the bottom of the stacking order
+};
+
+class XServer {
+public:
+    XServer();
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    bool Connected() const { return display_ != nullptr; }
+    // The mapped top-level windows called `name`, bottom to top.
+    std::vector<XTopLevel> Windows(const std::string& name);
+    // Waits until `accept` takes one of the windows called `name`.
+    std::optional<XTopLevel> WaitForWindow(const std::string& name,
+                                           const std::function<bool(const XTopLevel&)>& accept,
+                                           int milliseconds);
+    // Whether the window's bounding shape holds the point (window coordinates).
+    bool ShapeContains(Window window, int x, int y);
+    // Presses and releases a key (an X keysym) in the window.
+    void SendKey(Window window, unsigned long keysym);
+
+private:
+    Display* display_ = nullptr;
+};
+
+// Sleeps a little while (the tests poll the server and the processes).
+void Pause(int milliseconds);
