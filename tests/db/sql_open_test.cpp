@@ -130,6 +130,11 @@ TEST_F(SqlOpenTest, FailedStatementGivesTwoAndTheConnectionGoesOn) {
     EXPECT_EQ(sql.RowCount, 0);
     EXPECT_EQ(sql.ColumnCount, 0);
     EXPECT_EQ(MySqlClient().connectCalls - before, 0); // a server's error needs no reconnection
+    // A failure while the rows arrive: the statement was accepted, storing its result fails.
+    EXPECT_EQ(
+        SqlQuery(sql, "SELECT seq, IF(seq < 3, 1, (SELECT 1 UNION SELECT 2)) FROM seq_1_to_5"), 3);
+    EXPECT_EQ(sql.RowCount, 0);
+    EXPECT_EQ(sql.ColumnCount, 0);
     ASSERT_EQ(SqlQuery(sql, "SELECT 7"), 0);
     EXPECT_EQ(SqlValue(sql, 0, 0), "7");
 }

@@ -5,6 +5,7 @@
 #include "sql_progress.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QPushButton>
 #include <QTimer>
 
@@ -124,9 +125,12 @@ TEST_F(SqlProgressTest, ConfirmedCancelEndsTheOpenWith1000) {
     for (const Case& c : cases) {
         int questions = 0;
         std::string shown;
+        bool waiting = false;
         SetSqlCancelConfirmation([&](const std::string&) {
             ++questions;
             shown = SQLOkno() ? SQLOkno()->Caption() : "";
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            waiting = cursor && cursor->shape() == Qt::WaitCursor;
             return c.answer;
         });
         TSQL sql;
@@ -140,6 +144,8 @@ TEST_F(SqlProgressTest, ConfirmedCancelEndsTheOpenWith1000) {
         EXPECT_EQ(questions, 1);
         EXPECT_EQ(shown, std::string("Otevírá se databáze \""_cz) + s.database +
                              "\"... (connect: 1. pokus)");
+        EXPECT_TRUE(waiting); // the wait cursor while connecting, gone afterwards
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_EQ(sql.ProgressDepth, 0); // every message pushed was popped
         EXPECT_EQ(SQLOkno(), nullptr);
     }

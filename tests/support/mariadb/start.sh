@@ -38,12 +38,13 @@ if [ ${#socket} -gt 100 ]; then socket=$(mktemp -u /tmp/hl-mariadb-XXXXXXXX.sock
 
 "$install_db" --no-defaults --datadir="$dir/data" --user="$user" \
     --auth-root-authentication-method=normal --skip-test-db --innodb-log-file-size=8M \
+    --innodb-use-native-aio=0 \
     >"$dir/install.log" 2>&1 || { cat "$dir/install.log" >&2; exit 1; }
 
 port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
 started=
-for attempt in $(seq 1 20); do
+for _ in $(seq 1 20); do
     port=$((20000 + (RANDOM * 32768 + RANDOM) % 40000))
     port_in_use "$port" && continue
     rm -f "$dir/mariadbd.err"
@@ -51,7 +52,8 @@ for attempt in $(seq 1 20); do
         --bind-address=127.0.0.1 --pid-file="$dir/mariadbd.pid" --log-error="$dir/mariadbd.err" \
         --user="$user" --skip-name-resolve --skip-log-bin --performance-schema=OFF \
         --innodb-buffer-pool-size=32M --innodb-log-file-size=8M --innodb-flush-log-at-trx-commit=0 \
-        --max-connections=60 --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
+        --innodb-use-native-aio=0 --max-connections=60 \
+        --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
         </dev/null >"$dir/mariadbd.out" 2>&1 &
     pid=$!
     echo "$pid" >"$dir/server.pid"
