@@ -1,0 +1,149 @@
+#include "departures_reader.h"
+
+#include <cstdlib>
+
+#include "cp1250.h"
+#include "czech_dates.h"
+#include "ini.h"
+#include "string_routines.h"
+
+namespace {
+
+constexpr std::string_view kRowEnd = "</tr>";
+constexpr std::string_view kCellEnd = "</td>";
+
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+// The text from the first marker on; the whole text when the marker does not occur.
+std::string_view FromFirst(std::string_view text, std::string_view marker) {
+    const std::size_t at = text.find(marker);
+    return at == std::string_view::npos ? text : text.substr(at);
+}
+
+// The text in front of the first marker; the whole text when the marker does not occur.
+std::string_view BeforeFirst(std::string_view text, std::string_view marker) {
+    const std::size_t at = text.find(marker);
+    return at == std::string_view::npos ? text : text.substr(0, at);
+}
+
+// The next cell of a row: the text before the first "</td>" without its opening tag (everything
+// up to and including its first ">"); the row continues behind that "</td>". Empty, with the row
+// used up, when no "</td>" is left.
+std::string_view NextCell(std::string_view& row) {
+    const std::size_t end = row.find(kCellEnd);
+    if (end == std::string_view::npos) {
+        row = {};
+        return {};
+    }
+    std::string_view cell = row.substr(0, end);
+    row.remove_prefix(end + kCellEnd.size());
+    if (const std::size_t tagEnd = cell.find('>'); tagEnd != std::string_view::npos)
+        cell.remove_prefix(tagEnd + 1);
+    return cell;
+}
+
+int MillisecondsOfDay(TDateTime time) {
+    const TimeParts t = DecodeTime(time);
+    return ((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.millisecond;
+}
+
+int DepartureMilliseconds(std::string_view departureTime) {
+    return SecondsOfDay(TimeTextToTime(departureTime)) * 1000;
+}
+
+bool IsUnreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+}
+
+} // namespace
+
+std::string DeparturesUrl(std::string_view portal, std::string_view stopName) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url(portal);
+    url += "/rezident/mhd_.php?tram=on&trol=on&bus=on&stanice_edit=";
+    for (const char ch : Cp1250ToUtf8(stopName)) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (IsUnreserved(c)) {
+            url += ch;
+        } else {
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 0x0F];
+        }
+    }
+    return url;
+}
+
+bool ReadDepartureTable(std::string_view page, TPoleString& rows,
+                        std::vector<TTOdj_Separ>& departures, int& count) {
+    rows.clear();
+    departures.clear();
+    count = 0;
+
+    std::string text = DeleteAll(page, "\n");
+    text = DeleteAll(text, "\r");
+    text = DeleteAll(text, "<BR>");
+    text = DeleteAll(text, "<br>");
+
+    std::string_view rest = text;
+    const std::size_t heading = rest.find("Odjezdy ze zastávky"_cz);
+    if (heading == std::string_view::npos) return false;
+    rest.remove_prefix(heading);
+    const std::size_t table = rest.find(R"(<tr valign="top">)");
+    if (table == std::string_view::npos) return false;
+    rest.remove_prefix(table);
+
+    // Each row runs up to and including its "</tr>"; the search goes on behind it, so the page
+    // is read once however many rows it has.
+    while (static_cast<int>(rows.size()) < kMaxDepartureRows) {
+        const std::size_t end = rest.find(kRowEnd);
+        if (end == std::string_view::npos) break;
+        rows.emplace_back(rest.substr(0, end + kRowEnd.size()));
+        rest.remove_prefix(end + kRowEnd.size());
+    }
+
+    const int now = MillisecondsOfDay(Now());
+    for (const std::string& row : rows) {
+        TTOdj_Separ departure;
+        SplitDepartureRow(row, departure);
+        if (DepartureMilliseconds(departure.Odjezd) > now)
+            departures.push_back(std::move(departure));
+    }
+    count = static_cast<int>(departures.size());
+    return true;
+}
+
+void SplitDepartureRow(std::string_view row, TTOdj_Separ& departure) {
+    row = BeforeFirst(FromFirst(row, "<td"), kRowEnd);
+    departure.Smer = NextCell(row);
+    departure.Odjezd = NextCell(row);
+    departure.Linka = NextCell(row);
+    const std::string_view vehicle = NextCell(row);
+
+    departure.Druh = VehicleKind::Tram;
+    if (Contains(vehicle, "tram")) departure.Druh = VehicleKind::Tram;
+    if (Contains(vehicle, "bus")) departure.Druh = VehicleKind::Bus;
+    if (Contains(vehicle, "trol")) departure.Druh = VehicleKind::Trolleybus;
+    departure.Bezbarier = Contains(vehicle, "bezbarier.gif");
+}
+
+bool IsTowardsCity(std::string_view direction) {
+    for (const std::string& entry : Ini.MHD.SmerMesto)
+        if (!entry.empty() && Contains(direction, entry)) return true;
+    return false;
+}
+
+int SecondsUntilDeparture(std::string_view departureTime, TDateTime now) {
+    return std::abs(DepartureMilliseconds(departureTime) - MillisecondsOfDay(now)) / 1000;
+}
+
+int MinutesUntilDeparture(std::string_view departureTime, TDateTime now) {
+    const int seconds = SecondsUntilDeparture(departureTime, now);
+    int minutes = seconds / 60;
+    const int rest = seconds % 60;
+    if (rest > 30 || (rest == 30 && minutes % 2 == 1)) ++minutes;
+    return minutes;
+}
