@@ -143,15 +143,14 @@ void ProgressPush(TSQL& sql, const std::string& message) {
         sql.ShowProgress = false;
         return;
     }
-    if (sql.ProgressDepth <= 0 || !window) {
-        if (!window) {
-            disabledWindows.clear();
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isEnabled() && w->isWindow()) disabledWindows.emplace_back(w);
-            window = new TSQLOkno;
-            for (auto& w : disabledWindows)
-                if (w) w->setEnabled(false);
-        }
+    // The first message creates the window; the program's other windows take no input meanwhile.
+    if (!window) {
+        disabledWindows.clear();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isEnabled() && w->isWindow()) disabledWindows.emplace_back(w);
+        window = new TSQLOkno;
+        for (auto& w : disabledWindows)
+            if (w) w->setEnabled(false);
     }
     window->SetCaption(message);
     if (window->isHidden()) window->show();
