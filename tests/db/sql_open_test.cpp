@@ -138,3 +138,16 @@ TEST_F(SqlOpenTest, FailedStatementGivesTwoAndTheConnectionGoesOn) {
     ASSERT_EQ(SqlQuery(sql, "SELECT 7"), 0);
     EXPECT_EQ(SqlValue(sql, 0, 0), "7");
 }
+
+TEST_F(SqlOpenTest, WithoutTheClientLibraryNothingOpensAndNothingCrashes) {
+    ASSERT_EQ(MySqlClient().Load({"libhl-no-such-client.so.3"}), TMySqlBinding::LibraryMissing);
+    TSQL sql;
+    std::string error;
+    EXPECT_EQ(OpenTestDatabase(sql, error), 1);
+    EXPECT_EQ(error,
+              std::string("Knihovna klienta MySQL (libmariadb.so.3) chybí nebo je neúplná..."_cz));
+    EXPECT_EQ(SqlQuery(sql, "SELECT 1"), 2);
+    EXPECT_EQ(SqlClose(sql), 0);
+    ASSERT_EQ(MySqlClient().Load(), TMySqlBinding::Ready);
+    EXPECT_EQ(OpenTestDatabase(sql, error), 0) << error;
+}
