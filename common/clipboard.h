@@ -16,8 +16,8 @@ void CopyToClipboard(std::string_view text);
 QWidget* FindProcessWindow(std::int64_t processId);
 
 // Opens the text in the desktop's text editor: the text goes on the clipboard, is written to the
-// file "schranka.txt" in the working folder (DownloadFolder(), or the temporary folder before one
-// is set) as UTF-8 with CR LF line breaks, and that file is opened in the default application for
-// plain text. When no editor can be started the standard error box says "Err 1"; when the file
-// cannot be written, "Err 2".
+// new file "schranka.txt" (or "schranka_2.txt", …) in the working folder (DownloadFolder(), or the
+// temporary folder before one is set) as UTF-8 with CR LF line breaks, and that file is opened in
+// the default application for plain text. When no editor can be started the standard error box says
+// "Err 1"; when the file cannot be written, "Err 2".
 void PasteIntoTextEditor(std::string_view text);

@@ -4,11 +4,21 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
+
+// The first occurrence of part at or behind `from`. glibc's memmem is linear in the text also for
+// patterns that nearly match everywhere (it falls back to the two-way algorithm).
+std::size_t Find(std::string_view text, std::string_view part, std::size_t from = 0) {
+    if (from > text.size()) return npos;
+    if (part.size() == 1) return text.find(part[0], from);
+    const void* hit = memmem(text.data() + from, text.size() - from, part.data(), part.size());
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : npos;
+}
 
 bool EndsWith(const std::string& text, std::string_view tail) {
     return text.size() >= tail.size() &&
@@ -28,19 +38,32 @@ std::string RemoveCommentsOnePass(std::string_view text) {
     out.reserve(text.size());
     bool inComment = false;
     std::size_t open = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        out.push_back(text[i]);
-        if (!inComment) {
-            if (EndsWith(out, "<!--")) {
-                inComment = true;
-                open = out.size() - 4;
-            } else if (EndsWith(out, "-->")) {
-                out.append(text.substr(i + 1));
-                return out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Only a "-" can complete "<!--" and only a ">" can complete "-->": the bytes in between
+        // are copied in one piece.
+        std::size_t j = i;
+        if (inComment) {
+            j = text.find('>', i);
+            if (j == npos) j = text.size();
+        } else {
+            while (j < text.size() && text[j] != '-' && text[j] != '>') ++j;
+        }
+        out.append(text.substr(i, j - i));
+        if (j == text.size()) break;
+        out.push_back(text[j]);
+        i = j + 1;
+        if (inComment) {
+            if (EndsWith(out, "-->")) {
+                out.resize(open);
+                inComment = false;
             }
+        } else if (EndsWith(out, "<!--")) {
+            inComment = true;
+            open = out.size() - 4;
         } else if (EndsWith(out, "-->")) {
-            out.resize(open);
-            inComment = false;
+            out.append(text.substr(i));
+            break;
         }
     }
     return out;
@@ -53,17 +76,14 @@ std::string RemoveTagsOnePass(std::string_view text) {
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        const char c = text[i];
-        if (c == '<') {
-            const std::size_t close = text.find('>', i + 1);
-            if (close == npos) break;
-            i = close + 1;
-        } else if (c == '>') {
-            break;
-        } else {
-            out.push_back(c);
-            ++i;
-        }
+        std::size_t j = i;
+        while (j < text.size() && text[j] != '<' && text[j] != '>') ++j;
+        out.append(text.substr(i, j - i));
+        i = j;
+        if (j == text.size() || text[j] == '>') break;
+        const std::size_t close = text.find('>', j + 1);
+        if (close == npos) break;
+        i = close + 1;
     }
     out.append(text.substr(i));
     return out;
@@ -77,14 +97,14 @@ bool IsDigit(char c) {
 
 std::size_t TextPos(std::string_view text, std::string_view part) {
     if (part.empty()) return 0;
-    const std::size_t p = text.find(part);
+    const std::size_t p = Find(text, part);
     return p == npos ? 0 : p + 1;
 }
 
 std::size_t LastTextPos(std::string_view text, std::string_view part) {
     if (part.empty()) return 0;
     std::size_t last = 0;
-    for (std::size_t p = text.find(part); p != npos; p = text.find(part, p + part.size()))
+    for (std::size_t p = Find(text, part); p != npos; p = Find(text, part, p + part.size()))
         last = p + 1;
     return last;
 }
@@ -92,13 +112,13 @@ std::size_t LastTextPos(std::string_view text, std::string_view part) {
 TReplaced ReplaceCounted(std::string_view text, std::string_view oldPart,
                          std::string_view newPart) {
     TReplaced result;
-    if (oldPart.empty() || newPart.find(oldPart) != npos) {
+    if (oldPart.empty() || Find(newPart, oldPart) != npos) {
         result.text = text;
         return result;
     }
     result.text.reserve(text.size());
     std::size_t from = 0;
-    for (std::size_t p = text.find(oldPart); p != npos; p = text.find(oldPart, from)) {
+    for (std::size_t p = Find(text, oldPart); p != npos; p = Find(text, oldPart, from)) {
         result.text.append(text.substr(from, p - from));
         result.text.append(newPart);
         from = p + oldPart.size();
@@ -127,8 +147,8 @@ Markers FindMarkers(std::string_view text, std::string_view start, std::string_v
                     std::size_t from) {
     Markers m;
     if (start.empty() || stop.empty()) return m;
-    m.start = text.find(start, from);
-    if (m.start != npos) m.stop = text.find(stop, m.start + start.size());
+    m.start = Find(text, start, from);
+    if (m.start != npos) m.stop = Find(text, stop, m.start + start.size());
     return m;
 }
 

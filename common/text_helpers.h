@@ -2,7 +2,7 @@
 // Marker-based text extraction for downloaded pages, and the small string routines around it.
 //
 // Texts are Windows-1250 bytes. Positions are 1-based; 0 means "not found". Every routine takes
-// time linear in the length of its text (times the length of a marker).
+// time linear in the length of its text.
 
 #include <cstddef>
 #include <string>

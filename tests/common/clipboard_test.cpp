@@ -1,10 +1,19 @@
 #include "clipboard.h"
 #include "cp1250.h"
+#include "download.h"
+#include "temp_dir.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
+#include <thread>
+
+using namespace std::chrono_literals;
 
 TEST(Clipboard, CopyPutsThePlainTextThere) {
     CopyToClipboard("Příliš žluťoučký kůň"_cz);
@@ -21,4 +30,98 @@ TEST(Clipboard, FindProcessWindowFindsOurVisibleEnabledWindow) {
     shown.show();
     EXPECT_EQ(FindProcessWindow(QCoreApplication::applicationPid()), &shown);
     EXPECT_EQ(FindProcessWindow(QCoreApplication::applicationPid() + 1), nullptr);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A private desktop whose text editor is a script that notes the file it was asked to open.
+class PasteIntoEditor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME",
+                                 "XDG_DATA_DIRS", "XDG_CURRENT_DESKTOP", "TMPDIR"}) {
+            const char* old = std::getenv(name);
+            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        }
+        setenv("XDG_CONFIG_HOME", (desktop_ / "config").c_str(), 1);
+        setenv("XDG_CONFIG_DIRS", (desktop_ / "etc").c_str(), 1);
+        setenv("XDG_DATA_HOME", (desktop_ / "data").c_str(), 1);
+        setenv("XDG_DATA_DIRS", (desktop_ / "share").c_str(), 1);
+        unsetenv("XDG_CURRENT_DESKTOP");
+        fs::create_directories(desktop_ / "config");
+        fs::create_directories(desktop_ / "data" / "applications");
+        SetDownloadFolder(work_.path());
+    }
+    void TearDown() override {
+        SetDownloadFolder({});
+        for (const auto& [name, value] : saved_)
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+    }
+
+    void InstallEditor() {
+        const fs::path editor =
+            desktop_.write("editor.sh", "#!/bin/sh\nprintf '%s' \"$1\" > '" +
+                                            (desktop_ / "opened").string() + "'\n");
+        fs::permissions(editor, fs::perms::owner_all);
+        desktop_.write("data/applications/editor.desktop",
+                       "[Desktop Entry]\nType=Application\nName=Editor\nExec=" + editor.string() +
+                           " %F\n");
+        desktop_.write("config/mimeapps.list",
+                       "[Default Applications]\ntext/plain=editor.desktop;\n");
+    }
+
+    // The file the editor was started with, once it has noted it (empty after 5 s).
+    std::string Opened() {
+        for (int i = 0; i < 500 && !fs::exists(desktop_ / "opened"); ++i) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(10ms);
+        }
+        return ReadBytes(desktop_ / "opened");
+    }
+
+    // Runs `action`, answers the message box it shows and returns the box's text.
+    template <typename Action> QString MessageOf(Action action) {
+        QString text;
+        QTimer::singleShot(50ms, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text = box->text();
+                box->accept();
+            }
+        });
+        action();
+        return text;
+    }
+
+    TempDir desktop_;
+    TempDir work_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+} // namespace
+
+TEST_F(PasteIntoEditor, TextGoesToANewFileOpenedInTheEditor) {
+    InstallEditor();
+    PasteIntoTextEditor("Počasí\r\nzítra"_cz);
+    const fs::path file = Opened();
+    EXPECT_EQ(file, work_ / "schranka.txt");
+    EXPECT_EQ(ReadBytes(file), "Počasí\r\nzítra\r\n");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("Počasí\r\nzítra"));
+    // A second paste does not overwrite the file the editor may still show.
+    fs::remove(desktop_ / "opened");
+    PasteIntoTextEditor("druhy");
+    EXPECT_EQ(fs::path(Opened()), work_ / "schranka_2.txt");
+}
+
+TEST_F(PasteIntoEditor, FailuresShowTheirErrorBox) {
+    EXPECT_EQ(MessageOf([] { PasteIntoTextEditor("text"); }), "Err 1"); // no editor
+    InstallEditor();
+    // Neither the working folder nor the temporary folder can take the file.
+    SetDownloadFolder("/proc/no-such-folder");
+    setenv("TMPDIR", "/proc/no-such-folder", 1);
+    EXPECT_EQ(MessageOf([] { PasteIntoTextEditor("text"); }), "Err 2");
 }
