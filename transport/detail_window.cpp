@@ -1,0 +1,107 @@
+#include "detail_window.h"
+
+#include <QBitmap>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include "drawing.h"
+#include "form1.h"
+#include "keys.h"
+
+TForm_Detail::TForm_Detail(TForm1& main)
+    : QDialog(&main, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), main_(main),
+      image_(main.frameGeometry().size(), QImage::Format_RGB32), canvas_(image_) {
+    setWindowTitle(QStringLiteral("Detail"));
+    setModal(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    image_.fill(Qt::white);
+    setFixedSize(image_.size());
+
+    Memo_Detail = new QPlainTextEdit(this);
+    Memo_Detail->setReadOnly(true);
+    Memo_Detail->setFrameShape(QFrame::NoFrame);
+    Memo_Detail->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont memoFont(QStringLiteral("Arial"));
+    memoFont.setPixelSize(24);
+    memoFont.setBold(true);
+    Memo_Detail->setFont(memoFont);
+    Memo_Detail->setStyleSheet(QStringLiteral("background: #DCFFFF; color: #0000FF;"));
+    Memo_Detail->hide();
+
+    // The main window's menu with its shortcuts: Esc closes this window, Ctrl+P prints it.
+    addActions(main.PopupMenu1()->actions());
+
+    // Centred on the screen, as the main window is.
+    move(main.geometry().center() - QPoint(width() / 2, height() / 2));
+    Present();
+}
+
+void TForm_Detail::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (FirstActivation) QTimer::singleShot(0, this, &TForm_Detail::FormActivate);
+}
+
+void TForm_Detail::FormActivate() {
+    if (!FirstActivation) return;
+    FirstActivation = false;
+    const int w = image_.width();
+    const int h = image_.height();
+    DrawPanel(canvas_, w / 2, h / 2, w - 40, h - 40);
+    main_.UpdateMenuItems();
+    canvas_.font.name = "Arial";
+    canvas_.font.size = 24;
+    canvas_.font.color = 0xAA0000;
+    canvas_.font.style = fsBold;
+    switch (main_.Kind) {
+    case ikDoprava:
+        DrawJourney();
+        break;
+    default:
+        break;
+    }
+    Present();
+    if (Memo_Detail->isVisible()) Memo_Detail->setFocus();
+}
+
+void TForm_Detail::FormKeyDown(int key) {
+    if (key == vkEscape) close();
+}
+
+void TForm_Detail::keyPressEvent(QKeyEvent* event) {
+    const int key = VirtualKeyCode(*event);
+    if (key == vkEscape) {
+        event->accept();
+        FormKeyDown(key);
+        return;
+    }
+    FormKeyDown(key);
+}
+
+void TForm_Detail::contextMenuEvent(QContextMenuEvent* event) {
+    main_.PopupMenu1()->popup(event->globalPos());
+}
+
+void TForm_Detail::Present() {
+    QRegion shape(
+        QBitmap::fromImage(image_.createMaskFromColor(qRgb(255, 255, 255), Qt::MaskInColor)));
+    if (shape.isEmpty()) shape = QRegion(-1, -1, 1, 1);
+    setMask(shape);
+    if (isVisible()) repaint();
+}
+
+void TForm_Detail::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, image_);
+}
+
+void OpenDetailWindow(TForm1& main) {
+    TForm_Detail detail(main);
+    detail.FirstActivation = true;
+    main.DetailWindow = &detail;
+    detail.exec();
+    main.DetailWindow = nullptr;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The detail window: one row of a list kind in full, opened modally over the main window by
+// Enter and closed by Esc. It draws once, when it is first shown, onto its own see-through
+// canvas; for journeys it also speaks the connection.
+
+#include <QDialog>
+#include <QImage>
+
+#include "canvas.h"
+
+class QPlainTextEdit;
+class TForm1;
+
+class TForm_Detail : public QDialog {
+    Q_OBJECT
+public:
+    // The main window's outer size, white (see-through) until drawn.
+    explicit TForm_Detail(TForm1& main);
+
+    // Set by the opener; the first FormActivate clears it and draws.
+    bool FirstActivation = false;
+    // The synopsis box of the list kinds that have one; hidden until it is shown.
+    QPlainTextEdit* Memo_Detail = nullptr;
+
+    void FormActivate();
+    void FormKeyDown(int key);
+
+    Canvas& canvas() { return canvas_; }
+    const QImage& canvasImage() const { return image_; }
+    // Shows the canvas now, every pure-white pixel see-through.
+    void Present();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // The kinds' branches.
+    void DrawJourney();
+
+    TForm1& main_;
+    QImage image_;
+    Canvas canvas_;
+};
+
+// Opens the detail window of the row under the cursor: modal, destroyed when closed.
+void OpenDetailWindow(TForm1& main);
