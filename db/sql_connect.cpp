@@ -41,7 +41,7 @@ unsigned int Attempt(TSQL& sql, const std::string& host, const std::string& user
 // Calls mysql_select_db until it succeeds (at most five calls), then once more for the verdict.
 int SelectDatabase(TSQL& sql, const std::string& database, std::string& error) {
     TMySqlBinding& my = MySqlClient();
-    ProgressScope progress(sql, OpeningText(database, "attach"));
+    SqlProgressScope progress(sql, OpeningText(database, "attach"));
     for (int i = 0; i < 5; ++i)
         if (my.mysql_select_db(sql.Handle, database.c_str()) == 0) break;
     if (my.mysql_select_db(sql.Handle, database.c_str()) == 0) return 0;
@@ -110,12 +110,12 @@ int SqlSetCharset(TSQL& sql) {
 int SqlConnect(TSQL& sql, const std::string& host, const std::string& user,
                const std::string& password, const std::string& database, std::int32_t port,
                std::string& error) {
-    ProgressScope connecting(sql, OpeningText(database, "connect"));
+    SqlProgressScope connecting(sql, OpeningText(database, "connect"));
     unsigned int rc = Attempt(sql, host, user, password, database, port);
     connecting.Pop();
     if (rc != 0) {
         error = SqlClientError(sql);
-        ProgressScope searching(sql, std::string("Hledá se SQL server..."_cz));
+        SqlProgressScope searching(sql, std::string("Hledá se SQL server..."_cz));
         ShowCancelButton(sql);
         std::string startMessage;
         const int started = SqlStartLocalServer(sql.Server, startMessage);
@@ -187,7 +187,7 @@ int SqlOpen(TSQL& sql, const std::string& host, const std::string& user, std::st
 
 int SqlClose(TSQL& sql) {
     SqlCursor cursor(sql);
-    ProgressScope closing(sql, std::string("Zavírá se databáze..."_cz));
+    SqlProgressScope closing(sql, std::string("Zavírá se databáze..."_cz));
     TMySqlBinding& my = MySqlClient();
     const bool open = !sql.Info.Database.empty();
     sql.Info = TSQLDatabazeInfo{};

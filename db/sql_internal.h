@@ -18,14 +18,14 @@ private:
 };
 
 // One progress message, popped when the scope ends unless popped before.
-class ProgressScope {
+class SqlProgressScope {
 public:
-    ProgressScope(TSQL& sql, const std::string& message) : sql_(sql) {
+    SqlProgressScope(TSQL& sql, const std::string& message) : sql_(sql) {
         ProgressPush(sql_, message);
     }
-    ~ProgressScope() { Pop(); }
-    ProgressScope(const ProgressScope&) = delete;
-    ProgressScope& operator=(const ProgressScope&) = delete;
+    ~SqlProgressScope() { Pop(); }
+    SqlProgressScope(const SqlProgressScope&) = delete;
+    SqlProgressScope& operator=(const SqlProgressScope&) = delete;
     void Pop() {
         if (!popped_) ProgressPop(sql_);
         popped_ = true;

@@ -1,12 +1,7 @@
 #include "sql_log.h"
 
 #include "cp1250.h"
-
-#include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <netinet/in.h>
-
+#include "identity.h"
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -58,7 +53,7 @@ void DisarmSqlLog(TSQL_Login& log) {
 
 int WriteSqlLogStart(TSQL_Login& log, TDateTime start, const std::string& statement) {
     log.StartTime = start;
-    std::string text = " * <" + DateTimeText(start) + "> <IP: " + SqlLogLocalAddress() + ">";
+    std::string text = " * <" + DateTimeText(start) + "> <IP: " + LocalIPAddress() + ">";
     if (!log.Prefix.empty()) text += " <" + log.Prefix + ">";
     text += "\n" + statement + "\n";
     return Append(log, text);
@@ -78,22 +73,4 @@ int WriteSqlLogOk(TSQL_Login& log, TDateTime end, double seconds) {
 int WriteSqlLogError(TSQL_Login& log, TDateTime end, const std::string& error) {
     log.EndTime = end;
     return Append(log, " * <" + DateTimeText(end) + "> ERROR: " + error + "\n\n");
-}
-
-std::string SqlLogLocalAddress() {
-    std::string address = "127.0.0.1";
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return address;
-    for (ifaddrs* a = list; a; a = a->ifa_next) {
-        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
-        if (a->ifa_flags & IFF_LOOPBACK) continue;
-        char text[INET_ADDRSTRLEN] = {};
-        const auto* in = reinterpret_cast<const sockaddr_in*>(a->ifa_addr);
-        if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) {
-            address = text;
-            break;
-        }
-    }
-    freeifaddrs(list);
-    return address;
 }

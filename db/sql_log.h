@@ -25,6 +25,3 @@ void DisarmSqlLog(TSQL_Login& log);
 int WriteSqlLogStart(TSQL_Login& log, TDateTime start, const std::string& statement);
 int WriteSqlLogOk(TSQL_Login& log, TDateTime end, double seconds);
 int WriteSqlLogError(TSQL_Login& log, TDateTime end, const std::string& error);
-
-// The first IPv4 address of a non-loopback interface, else "127.0.0.1".
-std::string SqlLogLocalAddress();

@@ -132,7 +132,7 @@ void SetSqlCancelConfirmation(TSQLConfirm confirm) {
     Confirmation() = confirm ? std::move(confirm) : TSQLConfirm(AskInMessageBox);
 }
 
-bool StrictlyInside(const QRect& rect, const QPoint& point) {
+bool SqlStrictlyInside(const QRect& rect, const QPoint& point) {
     return point.x() > rect.x() && point.x() < rect.x() + rect.width() && point.y() > rect.y() &&
            point.y() < rect.y() + rect.height();
 }
@@ -189,7 +189,7 @@ void ShowCancelButton(TSQL& sql) {
     window->repaint();
     const QRect button(window->BitBtn_Storno->mapToGlobal(QPoint(0, 0)),
                        window->BitBtn_Storno->size());
-    const bool over = StrictlyInside(button, QCursor::pos());
+    const bool over = SqlStrictlyInside(button, QCursor::pos());
     if (QGuiApplication::overrideCursor())
         QGuiApplication::changeOverrideCursor(over ? Qt::ArrowCursor : Qt::WaitCursor);
     if (over) QCoreApplication::processEvents();

@@ -53,7 +53,7 @@ void ProgressSetText(TSQL& sql, const std::string& message);
 bool ProgressTakeCancelled(TSQL& sql);
 
 // True when `point` lies strictly inside `rect` (a point on the edge is outside).
-bool StrictlyInside(const QRect& rect, const QPoint& point);
+bool SqlStrictlyInside(const QRect& rect, const QPoint& point);
 
 // How the cancel button asks its question; true for Yes. The default is the Czech confirmation
 // (ConfirmCZ, warning); tests answer it themselves.

@@ -157,7 +157,7 @@ int SqlQuery(TSQL& sql, const std::string& statement) {
     const TDateTime start = Now();
     const auto began = Clock::now();
     SqlCursor cursor(sql);
-    ProgressScope progress(sql, std::string("Zpracovává se SQL dotaz..."_cz));
+    SqlProgressScope progress(sql, std::string("Zpracovává se SQL dotaz..."_cz));
     TMySqlBinding& my = MySqlClient();
     if (my.Status() != TMySqlBinding::Ready || !sql.Handle) return 2; // nothing open
 

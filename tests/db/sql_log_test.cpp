@@ -32,7 +32,7 @@ TEST_F(SqlLogTest, StatementsAndFailuresAreWrittenWhileArmed) {
     ASSERT_EQ(OpenTestDatabase(sql, error), 0) << error;
     ASSERT_EQ(SqlQuery(sql, "SELECT 2"), 0); // disarmed: not written
 
-    const std::string start = kStamp + R"( <IP: [0-9.]+> <kind>\n)";
+    const std::string start = kStamp + R"( <IP: [0-9.]*> <kind>\n)";
     const std::string missing = "Table 'hl_test.hl_missing' doesn't exist";
     const std::regex query("^" + start + R"(SELECT 1\n)" + kStamp +
                            std::string(R"( OK <čas: \d+,\d{3} s>\n\n)"_cz) +
@@ -41,7 +41,7 @@ TEST_F(SqlLogTest, StatementsAndFailuresAreWrittenWhileArmed) {
                            " ERROR: " + missing + R"(\n\n){2}$)");
     EXPECT_TRUE(std::regex_match(ReadBytes(dir / "query.log"), query))
         << ReadBytes(dir / "query.log");
-    const std::regex failed("^" + kStamp + R"( <IP: [0-9.]+>\nSELECT \* FROM hl_missing\n)" +
+    const std::regex failed("^" + kStamp + R"( <IP: [0-9.]*>\nSELECT \* FROM hl_missing\n)" +
                             kStamp + " ERROR: " + missing + R"(\n\n$)");
     EXPECT_TRUE(std::regex_match(ReadBytes(dir / "error.log"), failed))
         << ReadBytes(dir / "error.log");

@@ -99,7 +99,8 @@ TEST(SqlProgress, PointerOnTheButtonsEdgeIsOutside) {
     const Case cases[] = {{{101, 51}, true},  {{174, 74}, true},  {{100, 60}, false},
                           {{175, 60}, false}, {{120, 50}, false}, {{120, 75}, false}};
     for (const Case& c : cases)
-        EXPECT_EQ(StrictlyInside(button, c.point), c.inside) << c.point.x() << "," << c.point.y();
+        EXPECT_EQ(SqlStrictlyInside(button, c.point), c.inside)
+            << c.point.x() << "," << c.point.y();
 }
 
 TEST_F(SqlProgressTest, ConfirmedCancelEndsTheOpenWith1000) {
