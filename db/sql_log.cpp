@@ -2,6 +2,7 @@
 
 #include "cp1250.h"
 #include "identity.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
