@@ -102,18 +102,30 @@ int TrackProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t,
     return 0;
 }
 
-// The URL as libcurl takes it: program text is Windows-1250, so bytes above ASCII are sent as
-// percent-encoded UTF-8; spaces and control bytes are percent-encoded too.
+void AppendPercent(std::string& out, unsigned char b) {
+    out += '%';
+    if (b < 0x10) out += '0';
+    out += HexUpper(b);
+}
+
+// The URL as libcurl takes it: program text is Windows-1250, so a byte above ASCII is sent as its
+// character's UTF-8 bytes, percent-encoded (a byte without a character as itself); spaces and
+// control bytes are percent-encoded too.
 std::string UrlForTransfer(std::string_view url) {
-    const std::string utf8 = Cp1250ToUtf8(url);
     std::string out;
-    out.reserve(utf8.size());
-    for (const char ch : utf8) {
+    out.reserve(url.size());
+    for (const char ch : url) {
         const auto b = static_cast<unsigned char>(ch);
-        if (b <= 0x20 || b >= 0x7F) {
-            out += '%';
-            if (b < 0x10) out += '0';
-            out += HexUpper(b);
+        const char16_t cp = b >= 0x80 ? cp1250::kHighTable[b - 0x80] : 0;
+        if (cp >= 0x800) {
+            AppendPercent(out, static_cast<unsigned char>(0xE0 | (cp >> 12)));
+            AppendPercent(out, static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F)));
+            AppendPercent(out, static_cast<unsigned char>(0x80 | (cp & 0x3F)));
+        } else if (cp != 0) {
+            AppendPercent(out, static_cast<unsigned char>(0xC0 | (cp >> 6)));
+            AppendPercent(out, static_cast<unsigned char>(0x80 | (cp & 0x3F)));
+        } else if (b <= 0x20 || b >= 0x7F) {
+            AppendPercent(out, b);
         } else {
             out.push_back(ch);
         }
@@ -130,13 +142,10 @@ std::string EncodeLoginPart(std::string_view part) {
         const bool unreserved = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
                                 (b >= '0' && b <= '9') || b == '-' || b == '.' || b == '_' ||
                                 b == '~';
-        if (unreserved) {
+        if (unreserved)
             out.push_back(ch);
-        } else {
-            out += '%';
-            if (b < 0x10) out += '0';
-            out += HexUpper(b);
-        }
+        else
+            AppendPercent(out, b);
     }
     return out;
 }

@@ -26,7 +26,8 @@ int DownloadToFile(std::string_view url, const std::filesystem::path& file);
 // The page at the URL as program text: line breaks made CR LF and the final one removed (as
 // ReadTextFile reads a file), then converted from UTF-8 to Windows-1250 when the page is valid
 // UTF-8 (characters Windows-1250 lacks become "?"); any other page comes back as it came.
-// Empty when the download failed.
+// Empty when the download failed. Czech letters in the URL are sent as percent-encoded UTF-8,
+// spaces as "%20".
 std::string DownloadText(std::string_view url);
 
 // DownloadText of the URL with user + ":" + password + "@" inserted in front of its first "www."

@@ -28,7 +28,8 @@ struct TTextRest {
     std::size_t offset = 0; // characters of text in front of rest
 };
 // The text from the first marker on (or from just behind it with skipMarker); the whole text with
-// offset 0 when the marker does not occur.
+// offset 0 when the marker does not occur. A loop over a large page stays linear by keeping a
+// string_view of the page and moving it by `offset` instead of copying `rest` each time.
 TTextRest TextFrom(std::string_view text, std::string_view marker, bool skipMarker);
 
 // The text between the first start marker and the first stop marker behind it (both markers

@@ -97,6 +97,14 @@ TEST_F(Download, FailuresGiveAnEmptyText) {
     EXPECT_EQ(DownloadText(""), "");
 }
 
+TEST_F(Download, CzechLettersAndSpacesInTheAddressGoOutAsUtf8) {
+    server.page("/mhd", "ok");
+    EXPECT_EQ(DownloadText(server.url("/mhd?stanice=Náměstí Svobody „x“"_cz)), "ok");
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].target,
+              "/mhd?stanice=N%C3%A1m%C4%9Bst%C3%AD%20Svobody%20%E2%80%9Ex%E2%80%9C");
+}
+
 TEST_F(Download, RedirectsAreFollowed) {
     server.redirect("/old", server.url("/new"));
     server.page("/new", "nova");
