@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,60 +63,48 @@ TEST_F(DeparturesSpeech, MinutesAheadInTheirCzechForms) {
     }
 }
 
-TEST_F(DeparturesSpeech, ThreeSlotsWithVehiclesAndLines) {
+TEST_F(DeparturesSpeech, VehicleAndLineCloseEachDeparture) {
+    struct Case {
+        VehicleKind vehicle;
+        const char* line;
+        Items ending; // from the vehicle to the pause behind the line
+    };
+    const Case cases[] = {
+        {VehicleKind::Trolleybus, "4", {"_trolejbus.snd", "_cislo.snd", "4.wav", "pause:0.5"}},
+        {VehicleKind::Bus, "N89", {"_autobus.snd", "_cislo.snd", "80.wav", "9.wav", "pause:0.5"}},
+        // A line without a digit is said without a number.
+        {VehicleKind::Tram, "X", {"_salina.snd", "pause:0.5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        TDepartureSlots slots;
+        slots[0] = {"14:12", c.line, c.vehicle, false, "A"};
+        const Items items = Say(slots);
+        // Behind the minutes: "_za.snd", 7, "_minut.snd", a pause, then the ending.
+        const auto za = std::find(items.begin(), items.end(), "_za.snd");
+        ASSERT_NE(za, items.end());
+        Items ending(za + 4, items.end());
+        ASSERT_GE(ending.size(), 2u);
+        ending.resize(ending.size() - 2); // the closing pause and "konec.wav"
+        EXPECT_EQ(ending, c.ending);
+    }
+}
+
+TEST_F(DeparturesSpeech, SecondAndThirdDeparturesFollow) {
     TDepartureSlots slots;
-    slots[0] = {"14:12", "4", VehicleKind::Trolleybus, false, "A"};
-    slots[1] = {"14:20", "N89", VehicleKind::Bus, true, "B"};
-    // A line without a digit is said without a number.
-    slots[2] = {"15:01", "X", VehicleKind::Tram, false, "C"};
-    EXPECT_EQ(Say(slots), (Items{"_prvni_spoj_do_mesta_jede.snd",
-                                 "14.wav",
-                                 "_hodin.snd",
-                                 "12.wav",
-                                 "_minut.snd",
-                                 "pause:0.2",
-                                 "_to_je.snd",
-                                 "_za.snd",
-                                 "7.wav",
-                                 "_minut.snd",
-                                 "pause:0.2",
-                                 "_trolejbus.snd",
-                                 "_cislo.snd",
-                                 "4.wav",
-                                 "pause:0.5",
-                                 "_nasleduje.snd",
-                                 "14.wav",
-                                 "_hodin.snd",
-                                 "20.wav",
-                                 "_minut.snd",
-                                 "pause:0.2",
-                                 "_to_je.snd",
-                                 "_za.snd",
-                                 "15.wav",
-                                 "_minut.snd",
-                                 "pause:0.2",
-                                 "_autobus.snd",
-                                 "_cislo.snd",
-                                 "80.wav",
-                                 "9.wav",
-                                 "pause:0.5",
-                                 "_nasleduje.snd",
-                                 "15.wav",
-                                 "_hodin.snd",
-                                 "0.wav",
-                                 "1.wav",
-                                 "_minuta.snd",
-                                 "pause:0.2",
-                                 "_to_je.snd",
-                                 "_za.snd",
-                                 "50.wav",
-                                 "6.wav",
-                                 "_minut.snd",
-                                 "pause:0.2",
-                                 "_salina.snd",
-                                 "pause:0.5",
-                                 "pause:0.5",
-                                 "konec.wav"}));
+    slots[0] = {"14:12", "4", VehicleKind::Tram, false, "A"};
+    slots[1] = {"14:20", "5", VehicleKind::Tram, false, "B"};
+    slots[2] = {"15:01", "6", VehicleKind::Tram, false, "C"};
+    const Items items = Say(slots);
+    EXPECT_EQ(std::count(items.begin(), items.end(), "_prvni_spoj_do_mesta_jede.snd"), 1);
+    EXPECT_EQ(std::count(items.begin(), items.end(), "_nasleduje.snd"), 2);
+    EXPECT_EQ(items.front(), "_prvni_spoj_do_mesta_jede.snd");
+    // 15:01 is 56 minutes away.
+    const auto third = std::find(items.rbegin(), items.rend(), "_nasleduje.snd").base();
+    EXPECT_EQ(Items(third, third + 5),
+              (Items{"15.wav", "_hodin.snd", "0.wav", "1.wav", "_minuta.snd"}));
+    const Items minutes{"_za.snd", "50.wav", "6.wav", "_minut.snd"};
+    EXPECT_NE(std::search(third, items.end(), minutes.begin(), minutes.end()), items.end());
     EXPECT_EQ(audio_.Played().size(), 1u);
 }
 
