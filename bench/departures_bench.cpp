@@ -13,7 +13,8 @@ const std::string kHeading = "<h2>Odjezdy ze z\xE1st\xE1vky Grohova</h2>\r\n<tab
 
 // A departure row whose direction cell is padded to about `width` bytes.
 std::string Row(std::size_t width) {
-    std::string direction = "Hlavn\xED n\xE1dra\x9E\xED";
+    std::string direction = "Hlavn\xED n\xE1"
+                            "dra\x9E\xED";
     if (width > direction.size()) direction.append(width - direction.size(), 'x');
     return "<tr valign=\"top\">\r\n<td class=\"smer\">" + direction +
            "</td><td>12:30</td><td>12</td>\r\n<td><img src=\"tram.gif\"><br>"

@@ -1,11 +1,11 @@
 #include "departures_reader.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "cp1250.h"
 #include "czech_dates.h"
 #include "ini.h"
-#include "string_routines.h"
 
 namespace {
 
@@ -42,6 +42,21 @@ std::string_view NextCell(std::string_view& row) {
     if (const std::size_t tagEnd = cell.find('>'); tagEnd != std::string_view::npos)
         cell.remove_prefix(tagEnd + 1);
     return cell;
+}
+
+// Every occurrence of `part` removed in one pass from the left, as DeleteAll does, without a
+// second copy of the text: what is kept moves forward over what has been read.
+void DeleteAllInPlace(std::string& text, std::string_view part) {
+    std::size_t kept = 0;
+    std::size_t read = 0;
+    for (std::size_t at; (at = text.find(part, read)) != std::string::npos;
+         read = at + part.size()) {
+        std::copy(text.begin() + read, text.begin() + at, text.begin() + kept);
+        kept += at - read;
+    }
+    if (read == 0) return;
+    std::copy(text.begin() + read, text.end(), text.begin() + kept);
+    text.resize(kept + (text.size() - read));
 }
 
 int MillisecondsOfDay(TDateTime time) {
@@ -83,10 +98,11 @@ bool ReadDepartureTable(std::string_view page, TPoleString& rows,
     departures.clear();
     count = 0;
 
-    std::string text = DeleteAll(page, "\n");
-    text = DeleteAll(text, "\r");
-    text = DeleteAll(text, "<BR>");
-    text = DeleteAll(text, "<br>");
+    // One copy of the page, cleaned in place pass after pass.
+    std::string text(page);
+    std::erase_if(text, [](char c) { return c == '\n' || c == '\r'; });
+    DeleteAllInPlace(text, "<BR>");
+    DeleteAllInPlace(text, "<br>");
 
     std::string_view rest = text;
     const std::size_t heading = rest.find("Odjezdy ze zastávky"_cz);

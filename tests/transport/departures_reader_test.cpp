@@ -131,6 +131,12 @@ TEST_F(DeparturesReader, LineBreaksAndBreakTagsAreRemovedFirst) {
     ASSERT_EQ(r.count, 1);
     EXPECT_EQ(r.departures[0].Smer, std::string("Hlavnínádraží"_cz));
     EXPECT_EQ(r.departures[0].Odjezd, "14:30");
+
+    // The removals run in order, each over the whole text: line breaks first, then "<BR>", then
+    // "<br>"; what a later removal leaves behind stays.
+    const Read order = ReadPage(kHeading + Row("A<B\r\nR>B<b<BR>r>C<B<br>R>D", "15:00", "1", ""));
+    ASSERT_EQ(order.count, 1);
+    EXPECT_EQ(order.departures[0].Smer, "ABC<BR>D");
 }
 
 TEST_F(DeparturesReader, PagesWithoutTheTable) {

@@ -360,6 +360,14 @@ TEST(DeparturesWindow, PagesWithoutTheTableAreAnnounced) {
         {"wrong login",
          [](TestHttpServer& s) { s.pageWithLogin(kPagePath, "jiny", "jine", FixturePage()); }},
         {"connection dropped", [](TestHttpServer& s) { s.drop(kPagePath, FixturePage()); }},
+        {"binary garbage",
+         [](TestHttpServer& s) {
+             std::string garbage(1 << 16, '\0');
+             std::uint32_t state = 7;
+             for (char& c : garbage)
+                 c = static_cast<char>((state = state * 1664525u + 1013904223u) >> 24);
+             s.pageWithLogin(kPagePath, kUser, kPassword, garbage);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
