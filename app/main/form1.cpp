@@ -21,6 +21,7 @@
 #include "form_nastaveni.h"
 #include "ini.h"
 #include "keys.h"
+#include "navigation_bar.h"
 #include "paths.h"
 #include "restart.h"
 #include "screen.h"
@@ -70,6 +71,7 @@ TForm1::TForm1(TForm1Setup setup)
 
     // Nothing is drawn yet: the window starts small, centred and see-through.
     FitWindow(1, 1);
+    Present();
     FirstActivation = true;
 }
 
@@ -94,8 +96,11 @@ void TForm1::FitWindow(int width, int height) {
     QPoint origin;
     if (const QScreen* primary = QGuiApplication::primaryScreen())
         origin = primary->geometry().topLeft();
+    // Place and size in one step, so that the window never shows at the new size in the old
+    // place; then hold the size.
+    setGeometry(origin.x() + (screen.width - width) / 2, origin.y() + (screen.height - height) / 2,
+                width, height);
     setFixedSize(width, height);
-    move(origin.x() + (screen.width - width) / 2, origin.y() + (screen.height - height) / 2);
 }
 
 void TForm1::ResetCanvasFont() {
@@ -113,6 +118,14 @@ void TForm1::DrawPanel(int cx, int cy, int width, int height) {
 void TForm1::DrawPanelRect(const QRect& rect) {
     ::DrawPanel(canvas_, rect.left() + rect.width() / 2, rect.top() + rect.height() / 2,
                 rect.width(), rect.height());
+}
+
+void TForm1::DrawPanelAt(const PanelPlace& place) {
+    ::DrawPanel(canvas_, place.cx, place.cy, place.width, place.height);
+}
+
+void TForm1::DrawNavigationBar(const std::vector<std::string>& labels, int selected) {
+    ::DrawNavigationBar(canvas_, Kind, labels, selected);
 }
 
 void TForm1::Present() {
@@ -222,8 +235,13 @@ void TForm1::Restart() {
         if (!parameters.empty()) parameters += ' ';
         parameters += parameter;
     }
-    StartUpdater(setup_.programPath, parameters);
-    close();
+    if (StartUpdater(setup_.programPath, parameters)) {
+        close();
+        return;
+    }
+    // Without the updater nothing would start again: say so instead of vanishing.
+    AnnounceError("Nelze spustit program update.dat"_cz, 0);
+    EnableCloseTimer(true);
 }
 
 // --- Popup menu -----------------------------------------------------------------------------

@@ -32,6 +32,14 @@ extern bool CompactScreen;
 // The working folder of this process (downloaded pictures); removed when the window closes.
 extern std::filesystem::path WorkFolder;
 
+// A panel given by its centre and size.
+struct PanelPlace {
+    int cx = 0;
+    int cy = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // What the main window needs from outside; the program passes its own folder and path.
 struct TForm1Setup {
     LaunchParameters launch;
@@ -86,6 +94,9 @@ public:
     void ResetCanvasFont();
     void DrawPanel(int cx, int cy, int width, int height);
     void DrawPanelRect(const QRect& rect);
+    void DrawPanelAt(const PanelPlace& place);
+    // The navigation bar of the list kinds along the bottom of the window.
+    void DrawNavigationBar(const std::vector<std::string>& labels, int selected);
     void AnnounceError(std::string_view text, int code);
     void ArmCloseTimer();
     void Restart();
@@ -101,9 +112,11 @@ public:
 
     // The kinds handled by the window itself.
     void ShowClock();
-    void ShowStopDepartures();
     void ShowText();
     void ShowKindMenu();
+
+    // The kinds handled in their own modules (each defines its members there).
+    void ShowStopDepartures();
     // The journey kind: date "YYYY-MM-DD", time "HH:MM:SS", direction 1 from Brno, 0 back.
     void ShowJourneys(const std::string& date, const std::string& time, std::uint8_t direction,
                       std::uint8_t destination);

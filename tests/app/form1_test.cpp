@@ -107,15 +107,21 @@ TEST(Form1, MenuOnACompactScreen) {
     EXPECT_EQ(form.pos(), QPoint(470, 257));
 }
 
-TEST(Form1, MenuEnterRestartsWithTheChosenKeyword) {
+TEST(Form1, MenuEnterWithoutTheUpdaterSaysSo) {
     FormFixture f;
+    f.Settings([](TIni& ini) { ini.Obecne.CasChyby = 1; });
     TForm1& form = f.Start({});
     QTest::keyClick(&form, Qt::Key_Up);
+    std::filesystem::remove(f.programFolder() / "Hlasovnik.ini");
     QTest::keyClick(&form, Qt::Key_Return);
     EXPECT_EQ(form.KindText, "DOMUCTO");
-    EXPECT_FALSE(form.isVisible());
-    // The settings were saved on the way out.
+    // The settings were saved for the new process, but no update.dat can start it: the window
+    // announces the error instead of vanishing, and closes after the error time.
     EXPECT_TRUE(std::filesystem::exists(f.programFolder() / "Hlasovnik.ini"));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Speech().Snippets(),
+              (Snippets{"chyba.wav", "_pozor.snd", "_chyba.snd", "konec.wav"}));
+    EXPECT_TRUE(FormFixture::WaitFor([&form] { return !form.isVisible(); }, 5000));
 }
 
 TEST(Form1, RestartPassesTheSelectionOfTheListKinds) {

@@ -108,7 +108,8 @@ TEST(Program, ClockIsSeeThroughSpeaksAndClosesAfterItsTime) {
     EXPECT_EQ(window->y, (1080 - 400) / 2);
     // White pixels are outside the window's shape; the face is inside it. (The shape follows
     // the first drawing, a moment after the window took its size.)
-    for (int attempt = 0; attempt < 100 && x.ShapeContains(window->id, 0, 0); ++attempt) Pause(50);
+    for (int attempt = 0; attempt < 100 && !x.ShapeContains(window->id, 200, 200); ++attempt)
+        Pause(50);
     EXPECT_TRUE(x.ShapeContains(window->id, 200, 200));
     EXPECT_TRUE(x.ShapeContains(window->id, 200, 30));
     EXPECT_FALSE(x.ShapeContains(window->id, 0, 0));
@@ -144,11 +145,16 @@ TEST(Program, OneInstancePerKeyword) {
     const auto clockWindow = WindowOf(x, *clock, 400, 400);
     ASSERT_TRUE(clockWindow);
     // Another keyword runs beside it; its window comes up on top.
-    auto departures = folder.Start({"MHD"});
+    // (Its screenshot tells when its first activation, which raises it, is over.)
+    const fs::path departuresPng = folder / "mhd.png";
+    auto departures = folder.Start(
+        {"MHD"}, {QString::fromStdString("HLASOVNIK_SCREENSHOT=" + departuresPng.string())});
     const long departuresPid = static_cast<long>(departures->processId());
     const auto departuresWindow = x.WaitForWindow(
         kWindowName, [&](const XTopLevel& w) { return w.pid == departuresPid; }, 20000);
     ASSERT_TRUE(departuresWindow);
+    for (int attempt = 0; attempt < 200 && !fs::exists(departuresPng); ++attempt) Pause(50);
+    ASSERT_TRUE(fs::exists(departuresPng));
 
     // The same keyword again: the new process ends at once and the first comes to the front.
     auto again = folder.Start({"HODINY"});

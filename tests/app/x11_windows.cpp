@@ -11,7 +11,13 @@ void Pause(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-XServer::XServer() : display_(XOpenDisplay(nullptr)) {}
+XServer::XServer() {
+    // A freshly started server may refuse a moment; try for a few seconds.
+    for (int attempt = 0; attempt < 50 && !display_; ++attempt) {
+        display_ = XOpenDisplay(nullptr);
+        if (!display_) Pause(100);
+    }
+}
 
 XServer::~XServer() {
     if (display_) XCloseDisplay(display_);
