@@ -42,6 +42,8 @@ TForm_Detail::TForm_Detail(TForm1& main)
 
 void TForm_Detail::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // The keys and the menu's shortcuts belong to this window while it is open.
+    activateWindow();
     if (FirstActivation) QTimer::singleShot(0, this, &TForm_Detail::FormActivate);
 }
 

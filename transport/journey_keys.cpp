@@ -26,7 +26,6 @@ void TForm1::JourneyKeyDown(int key) {
         ShowJourneys(DateToSqlText(Today()), TimeText8(Now()), direction,
                      static_cast<std::uint8_t>(digit));
     } else if (key == vkLeft) {
-        if (Busy) return;
         ShowJourneys(DateToSqlText(Today()), TimeText8(Now()), direction ? 0 : 1, destination);
     } else if (key == vkRight) {
         if (Doprava.Spoje.empty() || Doprava.Spoje.back().Zastavky.empty()) return;

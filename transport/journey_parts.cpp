@@ -54,7 +54,7 @@ const QImage& JourneyEmblem() {
 }
 
 void DrawArrow(Canvas& canvas, int x, int y, int hAlign) {
-    const QSize box = canvas.TextExtent("M");
+    const QSize box = canvas.TextExtent("0");
     const int width = box.width();
     int left = x;
     if (hAlign == haCenter) left = x - width / 2;

@@ -19,7 +19,7 @@ const QImage& VehiclePicture(std::string_view prostredek, bool large);
 const QImage& JourneyEmblem();
 
 // The arrow between two places in the current canvas font and colour, its top at y and its box
-// aligned at x like DrawText's horizontal anchor. The box is as wide as the font's "M".
+// aligned at x like DrawText's horizontal anchor. The box is as wide as a digit.
 void DrawArrow(Canvas& canvas, int x, int y, int hAlign);
 
 // The day of a connection: its date text ("12. 12.") with the spaces removed and the current

@@ -183,9 +183,10 @@ int ReadConnectionStop(std::string_view piece, std::string_view date, TDoprava_S
     pos = info + kInfoMarker.size();
     const std::size_t infoEnd = piece.find("</tr>", pos);
     if (infoEnd == npos) return -9;
-    // ">>" is text here, not the end of a tag; each line break becomes "@".
-    std::string text = ReplaceEvery(piece.substr(pos, infoEnd - pos), ">>", "\x02\x02");
-    text = ReplaceEvery(text, "<br>", "@");
+    // Each line break becomes "@" (first, so that "<br>>>" keeps both); ">>" is text here, not
+    // the end of a tag.
+    std::string text = ReplaceEvery(piece.substr(pos, infoEnd - pos), "<br>", "@");
+    text = ReplaceEvery(text, ">>", "\x02\x02");
     stop.Info = ReplaceEvery(CellText(text), "\x02\x02", ">>");
     return 0;
 }
