@@ -23,6 +23,7 @@
 #include "modal.h"
 #include "print_journey.h"
 #include "row_cursor.h"
+#include "screen.h"
 #include "servers.h"
 
 namespace {
@@ -161,6 +162,39 @@ TEST_F(JourneysWindow, ListsSpeaksAndMarksTheConnections) {
     EXPECT_EQ(RowCursor.CurrentIndex(), 1);
     EXPECT_EQ(PixelAt(form.canvasImage(), 45, 151), 0x006600u);
     EXPECT_NE(PixelAt(form.canvasImage(), 45, 99), 0x006600u);
+}
+
+TEST_F(JourneysWindow, RowsThatDoNotFitAreLeftOut) {
+    std::vector<std::string> departures;
+    for (int hour = 15; hour < 23; ++hour) {
+        departures.push_back(std::to_string(hour) + ":00");
+        departures.push_back(std::to_string(hour) + ":30");
+    }
+    server.pageWithLogin(kPath, kUser, kPassword, TrainsPage("12. 12.", departures));
+    TForm1& form = f.Start({"DOPRAVA"});
+    // Rows of 52 pixels from 80 while their top is not below 600: eleven of the sixteen.
+    EXPECT_EQ(Doprava.Spoje.size(), 11u);
+    EXPECT_EQ(RowCursor.Count, 11);
+    EXPECT_EQ(RowCursor.RowTops.back(), 80 + 10 * 52 + 14);
+    const Items snippets = form.Speech().Snippets();
+    const Items count = Number(11, 3);
+    EXPECT_TRUE(std::equal(count.begin(), count.end(), snippets.begin() + 1));
+    // End wraps to the last row shown, and its detail is the 20:00 train.
+    Key(Qt::Key_End);
+    EXPECT_EQ(RowCursor.CurrentIndex(), 10);
+    EXPECT_EQ(Doprava.Spoje[10].Zastavky.front().Odjezd, "20:00");
+}
+
+TEST_F(JourneysWindow, CompactScreenShowsFewerRows) {
+    std::vector<std::string> departures;
+    for (int hour = 15; hour < 23; ++hour) departures.push_back(std::to_string(hour) + ":00");
+    server.pageWithLogin(kPath, kUser, kPassword, TrainsPage("12. 12.", departures));
+    SetScreenSize(ScreenSize{1280, 1024});
+    TForm1& form = f.Start({"DOPRAVA"});
+    EXPECT_EQ(form.canvasImage().size(), QSize(1000, 540));
+    // Rows of 52 pixels from 80 while their top is not below 340.
+    EXPECT_EQ(Doprava.Spoje.size(), 6u);
+    f.SaveScreenshot("journeys_compact.png");
 }
 
 TEST_F(JourneysWindow, KeysSearchAgain) {
