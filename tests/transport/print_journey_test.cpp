@@ -42,6 +42,9 @@ TEST(PrintJourney, PdfHoldsStopsTimesNotesAndSummary) {
     printer.setOutputFileName(QString::fromStdString(pdf.string()));
     ASSERT_TRUE(PrintConnection(printer, journeys.Spoje[2], HL_PROGRAM_DIR));
 
+    // A copy beside the screenshots for people to look at.
+    std::filesystem::copy_file(pdf, std::filesystem::path(HL_SCREENSHOT_DIR) / "journeys_print.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
     const std::string text = PdfText(pdf);
     for (const char* expected :
          {"Brno hl.n.", "Adamov", "Adamov, nám.", "Blansko, nádr.", "15:20", "15:35", "15:36",
