@@ -11,13 +11,30 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-// The first occurrence of part at or behind `from`. glibc's memmem is linear in the text also for
-// patterns that nearly match everywhere (it falls back to the two-way algorithm).
+// Up to this length a pattern is searched by its first byte and compared in place, which costs at
+// most this many comparisons per byte of the text; longer patterns go to glibc's memmem, which is
+// linear in the text also for patterns that nearly match everywhere (the two-way algorithm).
+constexpr std::size_t kShortPattern = 16;
+
+// The first occurrence of part at or behind `from`.
 std::size_t Find(std::string_view text, std::string_view part, std::size_t from = 0) {
-    if (from > text.size()) return npos;
-    if (part.size() == 1) return text.find(part[0], from);
-    const void* hit = memmem(text.data() + from, text.size() - from, part.data(), part.size());
-    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : npos;
+    if (from > text.size() || part.size() > text.size() - from) return npos;
+    if (part.size() > kShortPattern) {
+        const void* hit = memmem(text.data() + from, text.size() - from, part.data(), part.size());
+        return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : npos;
+    }
+    const char* at = text.data() + from;
+    const char* const last = text.data() + text.size() - part.size(); // last possible start
+    while (at <= last) {
+        at = static_cast<const char*>(
+            std::memchr(at, part[0], static_cast<std::size_t>(last - at) + 1));
+        if (!at) return npos;
+        std::size_t k = 1;
+        while (k < part.size() && at[k] == part[k]) ++k;
+        if (k == part.size()) return static_cast<std::size_t>(at - text.data());
+        ++at;
+    }
+    return npos;
 }
 
 bool EndsWith(const std::string& text, std::string_view tail) {
@@ -69,24 +86,27 @@ std::string RemoveCommentsOnePass(std::string_view text) {
     return out;
 }
 
-// The tag deletions of HtmlToText in one pass: with no "<" or ">" left in front, the next "<"
-// and the first ">" behind it are the first of the whole text.
-std::string RemoveTagsOnePass(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t j = i;
-        while (j < text.size() && text[j] != '<' && text[j] != '>') ++j;
-        out.append(text.substr(i, j - i));
-        i = j;
-        if (j == text.size() || text[j] == '>') break;
-        const std::size_t close = text.find('>', j + 1);
-        if (close == npos) break;
-        i = close + 1;
+// The tag deletions of HtmlToText in one pass, in place (the result is never longer): with no "<"
+// or ">" left in front, the next "<" and the first ">" behind it are the first of the whole text.
+void RemoveTagsInPlace(std::string& text) {
+    const std::size_t size = text.size();
+    char* const data = text.data();
+    std::size_t read = 0;
+    std::size_t write = 0;
+    while (read < size) {
+        std::size_t plain = read;
+        while (plain < size && data[plain] != '<' && data[plain] != '>') ++plain;
+        if (write != read) std::memmove(data + write, data + read, plain - read);
+        write += plain - read;
+        read = plain;
+        if (plain == size || data[plain] == '>') break;
+        const void* close = std::memchr(data + plain + 1, '>', size - plain - 1);
+        if (!close) break;
+        read = static_cast<std::size_t>(static_cast<const char*>(close) - data) + 1;
     }
-    out.append(text.substr(i));
-    return out;
+    // What follows a stop (a ">" in front of every "<", or a "<" without a ">") stays as it is.
+    if (write != read) std::memmove(data + write, data + read, size - read);
+    text.resize(write + (size - read));
 }
 
 bool IsDigit(char c) {
@@ -170,16 +190,25 @@ std::string TextBetween(std::string_view text, std::string_view start, std::stri
 
 std::vector<std::string> AllTextsBetween(std::string_view text, std::string_view start,
                                          std::string_view stop, bool inclusive) {
+    // Two passes over the pieces: the first counts them, the second copies them into a list of
+    // exactly that size. Growing a list of strings piece by piece would move them all again at
+    // every growth, which costs more than searching twice.
+    const auto forEachPiece = [&](auto&& use) {
+        std::size_t from = 0;
+        for (;;) {
+            const Markers m = FindMarkers(text, start, stop, from);
+            if (m.stop == npos) return;
+            const std::string_view piece = Piece(text, m, start, stop, inclusive);
+            if (piece.empty()) return;
+            use(piece);
+            from = m.stop + stop.size();
+        }
+    };
+    std::size_t count = 0;
+    forEachPiece([&](std::string_view) { ++count; });
     std::vector<std::string> list;
-    std::size_t from = 0;
-    for (;;) {
-        const Markers m = FindMarkers(text, start, stop, from);
-        if (m.stop == npos) break;
-        const std::string_view piece = Piece(text, m, start, stop, inclusive);
-        if (piece.empty()) break;
-        list.emplace_back(piece);
-        from = m.stop + stop.size();
-    }
+    list.reserve(count);
+    forEachPiece([&](std::string_view piece) { list.emplace_back(piece); });
     return list;
 }
 
@@ -269,7 +298,9 @@ std::string RemoveComments(std::string_view text) {
 }
 
 std::string HtmlToText(std::string_view text) {
-    return RemoveTagsOnePass(RemoveCommentsOnePass(text));
+    std::string out = RemoveCommentsOnePass(text);
+    RemoveTagsInPlace(out);
+    return out;
 }
 
 std::string HexUpper(unsigned long long n) {
