@@ -1,18 +1,17 @@
 // Start-up to the first painted frame: the time from starting a program until the middle of its
 // 400 × 400 window shows the dark colour 0x222222 on the X server, and the program's peak memory
-// (maximum resident set). `hlasovnik HODINY` against a minimal frameless Qt window, alternately
-// in the same run; the ratios are printed at the end (goal: at most 1.3 for both).
-// Needs an X server (DISPLAY): bench/startup.sh runs it under Xvfb.
+// (maximum resident set) up to that moment. `hlasovnik HODINY` against a minimal frameless Qt
+// window, alternately in the same run; the ratios are printed at the end (goal: at most 1.3 for
+// both). Needs an X server (DISPLAY): bench/startup.sh runs it under Xvfb.
 
 #include <benchmark/benchmark.h>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -23,6 +22,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "x11_windows.h"
 
 extern char** environ;
 
@@ -37,60 +38,17 @@ struct Totals {
 };
 std::map<std::string, Totals> g_totals;
 
-// The mapped top-level window of a process (by _NET_WM_PID), 0 while there is none.
-Window WindowOfProcess(Display* display, pid_t pid) {
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    Window root = 0, parent = 0, found = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return 0;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, children[i], &attributes) ||
-            attributes.map_state != IsViewable || attributes.width != 400 ||
-            attributes.height != 400)
-            continue;
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
-                               &format, &items, &after, &data) == Success &&
-            data) {
-            if (items == 1 && *reinterpret_cast<long*>(data) == pid) found = children[i];
-            XFree(data);
-        }
-    }
-    if (children) XFree(children);
-    return found;
-}
-
-bool MiddleIsDrawn(Display* display, Window window) {
-    XImage* image = XGetImage(display, window, 200, 200, 1, 1, AllPlanes, ZPixmap);
-    if (!image) return false;
-    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
-    XDestroyImage(image);
-    return pixel == 0x222222;
-}
-
-void SendEscape(Display* display, Window window) {
-    XKeyEvent event{};
-    event.display = display;
-    event.window = window;
-    event.root = DefaultRootWindow(display);
-    event.time = CurrentTime;
-    event.same_screen = True;
-    event.keycode = XKeysymToKeycode(display, XK_Escape);
-    event.type = KeyPress;
-    XSendEvent(display, window, True, KeyPressMask, reinterpret_cast<XEvent*>(&event));
-    event.type = KeyRelease;
-    XSendEvent(display, window, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&event));
-    XFlush(display);
+// The peak resident memory of a running process so far (VmHWM), in kB.
+long PeakKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
 }
 
 // One start: seconds to the first frame and the peak resident memory in kB (0, 0 on failure).
-std::pair<double, long> StartOnce(Display* display, const std::vector<std::string>& command) {
+std::pair<double, long> StartOnce(XServer& x, const std::vector<std::string>& command) {
     std::vector<char*> argv;
     for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
@@ -99,39 +57,43 @@ std::pair<double, long> StartOnce(Display* display, const std::vector<std::strin
     if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return {0, 0};
 
     double seconds = 0;
+    long peak = 0;
     Window window = 0;
     const auto deadline = started + std::chrono::seconds(30);
     while (Clock::now() < deadline) {
-        if (!window) window = WindowOfProcess(display, pid);
-        if (window && MiddleIsDrawn(display, window)) {
+        if (!window)
+            for (const XTopLevel& w : x.Windows("HLASOVNIK"))
+                if (w.pid == pid && w.width == 400 && w.height == 400) window = w.id;
+        if (window && x.Pixel(window, 200, 200) == 0x222222) {
             seconds = std::chrono::duration<double>(Clock::now() - started).count();
+            peak = PeakKilobytes(pid);
             break;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    if (window) SendEscape(display, window);
+    if (window) x.SendKey(window, XK_Escape);
     int status = 0;
     rusage usage{};
     for (int waited = 0; waited < 1000; ++waited) {
-        if (wait4(pid, &status, WNOHANG, &usage) == pid) return {seconds, usage.ru_maxrss};
+        if (wait4(pid, &status, WNOHANG, &usage) == pid) return {seconds, peak};
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     kill(pid, SIGKILL);
     wait4(pid, &status, 0, &usage);
-    return {seconds, usage.ru_maxrss};
+    return {seconds, peak};
 }
 
 void BM_StartUp(benchmark::State& state, const std::string& name,
                 std::vector<std::string> command) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
+    XServer x;
+    if (!x.Connected()) {
         state.SkipWithError("no X server (DISPLAY)");
         return;
     }
     Totals& totals = g_totals[name];
     long peak = 0;
     for (auto _ : state) {
-        const auto [seconds, kilobytes] = StartOnce(display, command);
+        const auto [seconds, kilobytes] = StartOnce(x, command);
         if (seconds <= 0) {
             state.SkipWithError("no first frame");
             break;
@@ -143,7 +105,6 @@ void BM_StartUp(benchmark::State& state, const std::string& name,
         peak = std::max(peak, kilobytes);
     }
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
-    XCloseDisplay(display);
 }
 
 } // namespace

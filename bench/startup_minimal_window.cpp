@@ -12,7 +12,7 @@ class CircleWindow : public QWidget {
 public:
     CircleWindow()
         : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-        setWindowTitle(QStringLiteral("MINIMAL"));
+        setWindowTitle(QStringLiteral("HLASOVNIK"));
         setFixedSize(400, 400);
     }
 

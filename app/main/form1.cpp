@@ -136,7 +136,11 @@ void TForm1::Present() {
     // an all-white canvas invisible instead.
     if (shape.isEmpty()) shape = QRegion(-1, -1, 1, 1);
     setMask(shape);
-    if (isVisible()) repaint();
+    if (isVisible()) {
+        repaint();
+        // Out to the screen now: the handler may block (a download, opening the sound device).
+        QGuiApplication::sync();
+    }
 }
 
 void TForm1::paintEvent(QPaintEvent*) {

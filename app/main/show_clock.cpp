@@ -50,6 +50,9 @@ void TForm1::ShowClock() {
         c.LineTo(cx + hand.dx, cy + hand.dy);
     }
 
+    // The clock shows before the phrase is put together and the sound device opened.
+    Present();
+
     TWavy& speech = Speech();
     speech.BeginPhrase();
     speech.AddSnippet("_je.snd");

@@ -137,9 +137,12 @@ TEST(Program, OneInstancePerKeyword) {
     ASSERT_TRUE(x.Connected());
     ProgramFolder folder;
     TIni ini;
-    ini.Hodiny.Cas = 0; // both stay until closed
-    ini.MHD.Cas = 0;
+    // Both stay until closed: the clock by its time, the departures by the error time (their
+    // portal is a closed port on this machine, so they announce an error at once).
+    ini.Hodiny.Cas = 0;
+    ini.Obecne.CasChyby = 0;
     folder.Settings(ini);
+    std::ofstream(folder / "Servery.ini") << "[Web]\nPortal=http://127.0.0.1:9\n";
 
     auto clock = folder.Start({"HODINY"});
     const auto clockWindow = WindowOf(x, *clock, 400, 400);

@@ -90,6 +90,14 @@ bool XServer::ShapeContains(Window window, int x, int y) {
     return inside;
 }
 
+unsigned long XServer::Pixel(Window window, int x, int y) {
+    XImage* image = XGetImage(display_, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    return pixel;
+}
+
 void XServer::SendKey(Window window, unsigned long keysym) {
     XSetInputFocus(display_, window, RevertToParent, CurrentTime);
     XKeyEvent event{};

@@ -33,6 +33,8 @@ public:
                                            int milliseconds);
     // Whether the window's bounding shape holds the point (window coordinates).
     bool ShapeContains(Window window, int x, int y);
+    // The colour 0xRRGGBB of a pixel of the window as the server shows it (0 when unreadable).
+    unsigned long Pixel(Window window, int x, int y);
     // Presses and releases a key (an X keysym) in the window.
     void SendKey(Window window, unsigned long keysym);
 
