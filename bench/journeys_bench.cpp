@@ -1,4 +1,4 @@
-// ReadJourneysPage on a planner page of 50 connections of 10 stops each (about 90 kB), and on
+// ReadJourneysPage on a planner page of 50 connections of 10 stops each (about 130 kB), and on
 // pages 4 and 16 times as long to show that the cost grows with the page.
 
 #include <benchmark/benchmark.h>
