@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "cp1250.h"
@@ -162,14 +164,20 @@ void TForm1::EnableCloseTimer(bool enabled) {
     if (enabled && closeInterval_ > 0) timer_Konec_.start(closeInterval_);
 }
 
+int TForm1::SecondsToMilliseconds(std::int32_t seconds) {
+    // A time from the settings file is taken as it stands; beyond the timer's range it is the
+    // longest the timer can wait, below zero none.
+    const std::int64_t milliseconds = static_cast<std::int64_t>(seconds) * 1000;
+    return static_cast<int>(std::clamp<std::int64_t>(milliseconds, 0, INT_MAX));
+}
+
 int TForm1::KindDisplayTime() const {
     return DisplayTime(Ini, Kind);
 }
 
 void TForm1::ArmCloseTimer() {
-    int interval = KindDisplayTime() * 1000;
-    if (ShortCloseTime) interval = Ini.Obecne.CasChyby * 1000;
-    closeInterval_ = std::max(interval, 0);
+    closeInterval_ =
+        SecondsToMilliseconds(ShortCloseTime ? Ini.Obecne.CasChyby : KindDisplayTime());
     EnableCloseTimer(true);
     ShortCloseTime = true;
 }
@@ -197,7 +205,7 @@ void TForm1::AnnounceError(std::string_view text, int code) {
     const int cy = image_.height() / 2;
     DrawPanel(cx, cy, w, h);
     DrawText(canvas_, cx, cy, 0, text, haCenter, vaCenter);
-    closeInterval_ = std::max(Ini.Obecne.CasChyby * 1000, 0);
+    closeInterval_ = SecondsToMilliseconds(Ini.Obecne.CasChyby);
     EnableCloseTimer(closeEnabled_);
     Present();
 

@@ -169,6 +169,7 @@ private:
     void MenuKeyDown(int key);
     void ListKeyDown(int key);
     int KindDisplayTime() const;
+    static int SecondsToMilliseconds(std::int32_t seconds);
     void SaveScreenshot();
     void FormClose();
 

@@ -61,7 +61,7 @@ void TForm1::KindKeyDown(int key) {
             const char* parameter =
                 key == vkLeft ? "vypis" : (Kind == ikTelevize ? "vesmir" : "vyber");
             RunProgram(ProgramFolder() / program, {parameter}, true);
-            closeInterval_ = std::max(Ini.Obecne.CasChyby * 1000, 0);
+            closeInterval_ = SecondsToMilliseconds(Ini.Obecne.CasChyby);
             EnableCloseTimer(true);
             return;
         }
@@ -84,7 +84,7 @@ void TForm1::KindKeyDown(int key) {
                 const std::string page = Servers().Web.Portal + "/rezident/marela.php?sel=" +
                                          (digit == 0 ? "VZKAZY" : "KALEND%C1%D8");
                 RunProgram(browser, {Cp1250ToUtf8(page)}, true);
-                closeInterval_ = std::max(Ini.Obecne.CasChyby * 1000, 0);
+                closeInterval_ = SecondsToMilliseconds(Ini.Obecne.CasChyby);
             }
         }
         EnableCloseTimer(true);

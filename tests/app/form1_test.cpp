@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include <climits>
 #include <fstream>
 
 #include "cp1250.h"
@@ -195,6 +196,14 @@ TEST(Form1, DisplayTimeZeroKeepsTheWindowOpen) {
     EXPECT_EQ(form.CloseInterval(), 0);
     QTest::qWait(300);
     EXPECT_TRUE(form.isVisible());
+}
+
+TEST(Form1, HugeDisplayTimeWaitsAsLongAsTheTimerCan) {
+    FormFixture f;
+    f.Settings([](TIni& ini) { ini.Hodiny.Cas = 3'000'000; });
+    TForm1& form = f.Start({"HODINY"});
+    EXPECT_EQ(form.CloseInterval(), INT_MAX);
+    EXPECT_TRUE(form.CloseTimerEnabled());
 }
 
 TEST(Form1, FitWindowCutsToTheScreenAndCentres) {
