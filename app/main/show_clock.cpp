@@ -14,17 +14,13 @@ constexpr int kClockSize = 400;
 constexpr TColor kHandColour = 0x222222;
 constexpr int kHandWidth = 14;
 
-// The clock face picture at its own size, over a transparent background.
-const QImage& ClockFace() {
-    static const QImage face = [] {
-        QImage picture(kClockSize, kClockSize, QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        QSvgRenderer renderer(QStringLiteral(":/obr/hodiny.svg"));
-        QPainter painter(&picture);
-        renderer.render(&painter, QRectF(0, 0, kClockSize, kClockSize));
-        return picture;
-    }();
-    return face;
+// The clock face drawn unscaled with its top-left corner at (0, 0), straight onto the canvas.
+void DrawClockFace(Canvas& canvas) {
+    QImage* picture = canvas.Image();
+    if (!picture) return;
+    QSvgRenderer renderer(QStringLiteral(":/obr/hodiny.svg"));
+    QPainter painter(picture);
+    renderer.render(&painter, QRectF(0, 0, kClockSize, kClockSize));
 }
 
 } // namespace
@@ -39,7 +35,7 @@ void TForm1::ShowClock() {
     c.pen = {clWhite, 1, true};
     c.brush = {clWhite, true};
     c.Rectangle(0, 0, c.Width() - 1, c.Height() - 1);
-    c.Draw(0, 0, ClockFace());
+    DrawClockFace(c);
 
     c.pen = {kHandColour, kHandWidth, true};
     const int cx = c.Width() / 2;
