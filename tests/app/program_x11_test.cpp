@@ -87,9 +87,15 @@ std::string CommandLineOf(long pid) {
     return text;
 }
 
+// The tests of a normal screen run on 1920 × 1080; SmallScreen on a server of 800 × 600.
+bool ScreenIs(XServer& x, int width, int height) {
+    return x.ScreenWidth() == width && x.ScreenHeight() == height;
+}
+
 TEST(Program, ClockIsSeeThroughSpeaksAndClosesAfterItsTime) {
     XServer x;
     ASSERT_TRUE(x.Connected());
+    ASSERT_TRUE(ScreenIs(x, 1920, 1080));
     ProgramFolder folder;
     TIni ini;
     ini.Hodiny.Cas = 2;
@@ -135,6 +141,7 @@ TEST(Program, ClockIsSeeThroughSpeaksAndClosesAfterItsTime) {
 TEST(Program, OneInstancePerKeyword) {
     XServer x;
     ASSERT_TRUE(x.Connected());
+    ASSERT_TRUE(ScreenIs(x, 1920, 1080));
     ProgramFolder folder;
     TIni ini;
     // Both stay until closed: the clock by its time, the departures by the error time (their
@@ -186,6 +193,7 @@ TEST(Program, OneInstancePerKeyword) {
 TEST(Program, MenuRestartsIntoTheChosenKind) {
     XServer x;
     ASSERT_TRUE(x.Connected());
+    ASSERT_TRUE(ScreenIs(x, 1920, 1080));
     ProgramFolder folder;
     TIni ini;
     ini.Obecne.CasNavigace = 0;
@@ -224,6 +232,25 @@ TEST(Program, MenuRestartsIntoTheChosenKind) {
     for (int attempt = 0; attempt < 300 && !gone; ++attempt, Pause(50))
         gone = x.Windows(kWindowName).empty();
     EXPECT_TRUE(gone);
+}
+
+TEST(SmallScreen, RefusesToStartWithACzechMessage) {
+    XServer x;
+    ASSERT_TRUE(x.Connected());
+    if (!ScreenIs(x, 800, 600)) GTEST_SKIP() << "needs a screen of 800 x 600";
+    ProgramFolder folder;
+    folder.Settings(TIni{});
+    auto process = folder.Start({"HODINY"});
+    // The error box, and no main window; Enter answers it and the program ends.
+    const auto box = x.WaitForWindow(
+        "Chyba", [](const XTopLevel&) { return true; }, 20000);
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(x.Windows(kWindowName).empty());
+    x.SendKey(box->id, XK_Return);
+    ASSERT_TRUE(process->waitForFinished(20000));
+    EXPECT_EQ(process->exitCode(), 0);
+    // It stopped before the main window: no working folder was made.
+    EXPECT_TRUE(fs::is_empty(folder / "tmp"));
 }
 
 } // namespace

@@ -23,6 +23,14 @@ XServer::~XServer() {
     if (display_) XCloseDisplay(display_);
 }
 
+int XServer::ScreenWidth() const {
+    return display_ ? DisplayWidth(display_, DefaultScreen(display_)) : 0;
+}
+
+int XServer::ScreenHeight() const {
+    return display_ ? DisplayHeight(display_, DefaultScreen(display_)) : 0;
+}
+
 std::vector<XTopLevel> XServer::Windows(const std::string& name) {
     std::vector<XTopLevel> found;
     if (!display_) return found;

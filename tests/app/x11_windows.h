@@ -25,6 +25,9 @@ public:
     XServer& operator=(const XServer&) = delete;
 
     bool Connected() const { return display_ != nullptr; }
+    // The size of the default screen.
+    int ScreenWidth() const;
+    int ScreenHeight() const;
     // The mapped top-level windows called `name`, bottom to top.
     std::vector<XTopLevel> Windows(const std::string& name);
     // Waits until `accept` takes one of the windows called `name`.
