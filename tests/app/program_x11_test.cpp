@@ -190,6 +190,36 @@ TEST(Program, OneInstancePerKeyword) {
     CloseWithEsc(x, *departures, *departuresWindow);
 }
 
+TEST(Program, AnnouncedErrorClosesAfterTheErrorTime) {
+    XServer x;
+    ASSERT_TRUE(x.Connected());
+    ASSERT_TRUE(ScreenIs(x, 1920, 1080));
+    ProgramFolder folder;
+    TIni ini;
+    ini.MHD.Cas = 60;
+    ini.Obecne.CasChyby = 1;
+    folder.Settings(ini);
+    // The departures' portal is a closed port: the kind announces its error at once.
+    std::ofstream(folder / "Servery.ini") << "[Web]\nPortal=http://127.0.0.1:9\n";
+    const std::string png = Screenshot("x11_chyba.png");
+
+    QElapsedTimer clock;
+    clock.start();
+    auto process = folder.Start(
+        {"MHD"}, {"HLASOVNIK_TRANSCRIPT=1", QString::fromStdString("HLASOVNIK_SCREENSHOT=" + png)});
+    ASSERT_TRUE(process->waitForFinished(20000));
+    EXPECT_LT(clock.elapsed(), 15000); // far below the kind's 60 s
+    EXPECT_EQ(process->exitCode(), 0);
+    const std::string errors = process->readAllStandardError().toStdString();
+    EXPECT_NE(errors.find("phrase: chyba.wav _pozor.snd _chyba.snd"), std::string::npos) << errors;
+    // Red text on the panel.
+    const QImage image(QString::fromStdString(png));
+    bool red = false;
+    for (int px = 0; px < image.width() && !red; ++px)
+        red = (image.pixel(px, image.height() / 2) & 0xFFFFFF) == 0xFF0000u;
+    EXPECT_TRUE(red);
+}
+
 TEST(Program, MenuRestartsIntoTheChosenKind) {
     XServer x;
     ASSERT_TRUE(x.Connected());
