@@ -22,7 +22,8 @@ TEST(Cp1250, TableAgreesWithIconvOverTheWholeCodePage) {
 
 TEST(Cp1250, UnmappableCharactersBecomeQuestionMarks) {
     bool ok = false;
-    EXPECT_EQ(Utf8ToCp1250("a€b漢c", &ok), "a\x80" "b?c");
+    EXPECT_EQ(Utf8ToCp1250("a€b漢c", &ok), "a\x80"
+                                           "b?c");
     EXPECT_TRUE(ok);
     Utf8ToCp1250("\xC3(", &ok);
     EXPECT_FALSE(ok);
