@@ -1,5 +1,6 @@
 #include "wavy.h"
 
+#include "czech_dates.h"
 #include "datetime.h"
 
 #include <algorithm>
@@ -19,11 +20,6 @@ std::string SecondsText(double seconds) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, seconds);
     return std::string(buffer, result.ptr);
-}
-
-// Whole calendar days from `from` to `to`.
-int DaysBetween(TDateTime to, TDateTime from) {
-    return static_cast<int>(std::floor(to) - std::floor(from));
 }
 
 const char* ByCategory(int n, const char* many, const char* one, const char* few) {
