@@ -16,6 +16,7 @@ class QString;
 namespace cp1250 {
 
 // Unicode code point of each byte 0x80..0xFF (0 where the code page has no character).
+// clang-format off
 inline constexpr std::array<char16_t, 128> kHighTable = {
     0x20AC, 0,      0x201A, 0,      0x201E, 0x2026, 0x2020, 0x2021, // 80
     0,      0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179, // 88
@@ -34,6 +35,7 @@ inline constexpr std::array<char16_t, 128> kHighTable = {
     0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7, // F0
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, // F8
 };
+// clang-format on
 
 // The byte for a code point, or -1 when Windows-1250 lacks it.
 constexpr int ByteForCodePoint(char32_t cp) {
@@ -101,17 +103,28 @@ template <Literal L> struct Storage {
 constexpr unsigned char UpperByte(unsigned char c) {
     if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
     switch (c) {
-    case 0x9A: return 0x8A; // š
-    case 0x9C: return 0x8C; // ś
-    case 0x9D: return 0x8D; // ť
-    case 0x9E: return 0x8E; // ž
-    case 0x9F: return 0x8F; // ź
-    case 0xB3: return 0xA3; // ł
-    case 0xB9: return 0xA5; // ą
-    case 0xBA: return 0xAA; // ş
-    case 0xBE: return 0xBC; // ľ
-    case 0xBF: return 0xAF; // ż
-    default: break;
+    case 0x9A:
+        return 0x8A; // š
+    case 0x9C:
+        return 0x8C; // ś
+    case 0x9D:
+        return 0x8D; // ť
+    case 0x9E:
+        return 0x8E; // ž
+    case 0x9F:
+        return 0x8F; // ź
+    case 0xB3:
+        return 0xA3; // ł
+    case 0xB9:
+        return 0xA5; // ą
+    case 0xBA:
+        return 0xAA; // ş
+    case 0xBE:
+        return 0xBC; // ľ
+    case 0xBF:
+        return 0xAF; // ż
+    default:
+        break;
     }
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
     return c;
@@ -120,17 +133,28 @@ constexpr unsigned char UpperByte(unsigned char c) {
 constexpr unsigned char LowerByte(unsigned char c) {
     if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
     switch (c) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8D: return 0x9D;
-    case 0x8E: return 0x9E;
-    case 0x8F: return 0x9F;
-    case 0xA3: return 0xB3;
-    case 0xA5: return 0xB9;
-    case 0xAA: return 0xBA;
-    case 0xBC: return 0xBE;
-    case 0xAF: return 0xBF;
-    default: break;
+    case 0x8A:
+        return 0x9A;
+    case 0x8C:
+        return 0x9C;
+    case 0x8D:
+        return 0x9D;
+    case 0x8E:
+        return 0x9E;
+    case 0x8F:
+        return 0x9F;
+    case 0xA3:
+        return 0xB3;
+    case 0xA5:
+        return 0xB9;
+    case 0xAA:
+        return 0xBA;
+    case 0xBC:
+        return 0xBE;
+    case 0xAF:
+        return 0xBF;
+    default:
+        break;
     }
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 0x20);
     return c;

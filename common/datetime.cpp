@@ -69,19 +69,24 @@ TDateTime Now() {
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&t, &local);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) % 1000;
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) % 1000;
     return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
            EncodeTime(local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ms.count()));
 }
 
-TDateTime Today() { return std::floor(Now()); }
+TDateTime Today() {
+    return std::floor(Now());
+}
 
 void SetClock(std::optional<TDateTime> at) {
     g_fixedAt.store(at.value_or(0));
     g_fixed.store(at.has_value());
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 bool IsValidDate(int year, int month, int day) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
@@ -92,9 +97,9 @@ bool IsValidDate(int year, int month, int day) {
 
 TDateTime EncodeDate(int year, int month, int day) {
     if (!IsValidDate(year, month, day)) return 0;
-    return static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month),
-                                             static_cast<unsigned>(day)) +
-                               kUnixEpochDay);
+    return static_cast<double>(
+        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
+        kUnixEpochDay);
 }
 
 TDateTime EncodeTime(int hour, int minute, int second, int millisecond) {
@@ -145,7 +150,8 @@ std::optional<TDateTime> ParseShortDate(std::string_view text) {
     const size_t p2 = text.find('.', p1 + 1);
     if (p2 == std::string_view::npos) return std::nullopt;
     int d, m, y;
-    if (!ParseUInt(Trim(text.substr(0, p1)), d) || !ParseUInt(Trim(text.substr(p1 + 1, p2 - p1 - 1)), m) ||
+    if (!ParseUInt(Trim(text.substr(0, p1)), d) ||
+        !ParseUInt(Trim(text.substr(p1 + 1, p2 - p1 - 1)), m) ||
         !ParseUInt(Trim(text.substr(p2 + 1)), y))
         return std::nullopt;
     if (!IsValidDate(y, m, d)) return std::nullopt;

@@ -16,4 +16,6 @@ ScreenSize CurrentScreenSize() {
     return {size.width(), size.height()};
 }
 
-void SetScreenSize(std::optional<ScreenSize> size) { g_fixed = size; }
+void SetScreenSize(std::optional<ScreenSize> size) {
+    g_fixed = size;
+}
