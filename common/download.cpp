@@ -1,6 +1,7 @@
 #include "download.h"
 
 #include "cp1250.h"
+#include "curl_binding.h"
 #include "text_helpers.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <curl/curl.h>
 #include <memory>
 #include <mutex>
 
@@ -48,30 +48,33 @@ void UnlockShare(CURL*, curl_lock_data data, void* user) {
     static_cast<DownloadState*>(user)->shareLocks[data].unlock();
 }
 
-// libcurl is started once; the share that holds the cookies, DNS cache and TLS sessions lives for
-// the rest of the process.
-CURLSH* Share() {
+// libcurl is loaded and started on the first download; the share that holds the cookies, DNS
+// cache and TLS sessions lives for the rest of the process. Nullptr without the library.
+const TCurlBinding* Share(CURLSH*& share) {
     static std::once_flag once;
     std::call_once(once, [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
+        const TCurlBinding* curl = Curl();
+        if (!curl) return;
         DownloadState& s = State();
-        s.share = curl_share_init();
+        s.share = curl->share_init();
         if (!s.share) return;
-        curl_share_setopt(s.share, CURLSHOPT_LOCKFUNC, LockShare);
-        curl_share_setopt(s.share, CURLSHOPT_UNLOCKFUNC, UnlockShare);
-        curl_share_setopt(s.share, CURLSHOPT_USERDATA, &s);
-        curl_share_setopt(s.share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-        curl_share_setopt(s.share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-        curl_share_setopt(s.share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+        curl->share_setopt(s.share, CURLSHOPT_LOCKFUNC, LockShare);
+        curl->share_setopt(s.share, CURLSHOPT_UNLOCKFUNC, UnlockShare);
+        curl->share_setopt(s.share, CURLSHOPT_USERDATA, &s);
+        curl->share_setopt(s.share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        curl->share_setopt(s.share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        curl->share_setopt(s.share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     });
-    return State().share;
+    share = State().share;
+    return Curl();
 }
 
+// Handles exist only once the library is loaded.
 struct EasyCleanup {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const { Curl()->easy_cleanup(easy); }
 };
 struct MultiCleanup {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+    void operator()(CURLM* multi) const { Curl()->multi_cleanup(multi); }
 };
 using Easy = std::unique_ptr<CURL, EasyCleanup>;
 using Multi = std::unique_ptr<CURLM, MultiCleanup>;
@@ -151,9 +154,8 @@ std::string EncodeLoginPart(std::string_view part) {
 }
 
 // Prepares an easy handle for the URL; the cookie options follow the working folder.
-Easy NewEasy(const std::string& url, Transfer& transfer) {
-    CURLSH* share = Share();
-    Easy easy(curl_easy_init());
+Easy NewEasy(const TCurlBinding& curl, CURLSH* share, const std::string& url, Transfer& transfer) {
+    Easy easy(curl.easy_init());
     if (!easy) return easy;
     CURL* e = easy.get();
 
@@ -173,27 +175,27 @@ Easy NewEasy(const std::string& url, Transfer& transfer) {
         }
     }
 
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, totalMs);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_USERAGENT, kUserAgent);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, TrackProgress);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    if (share) curl_easy_setopt(e, CURLOPT_SHARE, share);
+    curl.easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, totalMs);
+    curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+    curl.easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl.easy_setopt(e, CURLOPT_USERAGENT, kUserAgent);
+    curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl.easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
+    curl.easy_setopt(e, CURLOPT_XFERINFOFUNCTION, TrackProgress);
+    curl.easy_setopt(e, CURLOPT_XFERINFODATA, &transfer);
+    curl.easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    if (share) curl.easy_setopt(e, CURLOPT_SHARE, share);
     // An empty cookie file name switches the cookie engine on without reading a file; the jar is
     // written when the handle is cleaned up.
-    curl_easy_setopt(e, CURLOPT_COOKIEFILE, loadCookieFile ? cookieFile.c_str() : "");
-    if (!cookieFile.empty()) curl_easy_setopt(e, CURLOPT_COOKIEJAR, cookieFile.c_str());
+    curl.easy_setopt(e, CURLOPT_COOKIEFILE, loadCookieFile ? cookieFile.c_str() : "");
+    if (!cookieFile.empty()) curl.easy_setopt(e, CURLOPT_COOKIEJAR, cookieFile.c_str());
     return easy;
 }
 
@@ -219,28 +221,33 @@ void ProcessWindowEvents() {
 
 // Runs the transfer of the URL to its end; true when the whole body arrived.
 bool Fetch(std::string_view url, std::string& body) {
+    CURLSH* share = nullptr;
+    const TCurlBinding* curl = Share(share);
+    // Without libcurl every download is a failed one.
+    if (!curl) return false;
     Transfer transfer;
-    Easy easy = NewEasy(UrlForTransfer(url), transfer);
-    Multi multi(curl_multi_init());
+    Easy easy = NewEasy(*curl, share, UrlForTransfer(url), transfer);
+    Multi multi(curl->multi_init());
     if (!easy || !multi) return false;
-    if (curl_multi_add_handle(multi.get(), easy.get()) != CURLM_OK) return false;
+    if (curl->multi_add_handle(multi.get(), easy.get()) != CURLM_OK) return false;
 
     std::int64_t lastReceived = 0;
     std::int64_t lastTotal = 0;
     CURLcode result = CURLE_FAILED_INIT;
     int running = 1;
     while (running > 0) {
-        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) break;
+        if (curl->multi_perform(multi.get(), &running) != CURLM_OK) break;
         ReportProgress(transfer, lastReceived, lastTotal);
         if (running > 0) {
-            if (curl_multi_poll(multi.get(), nullptr, 0, kEventSliceMs, nullptr) != CURLM_OK) break;
+            if (curl->multi_poll(multi.get(), nullptr, 0, kEventSliceMs, nullptr) != CURLM_OK)
+                break;
             ProcessWindowEvents();
         }
     }
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left))
+    while (CURLMsg* msg = curl->multi_info_read(multi.get(), &left))
         if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy.get()) result = msg->data.result;
-    curl_multi_remove_handle(multi.get(), easy.get());
+    curl->multi_remove_handle(multi.get(), easy.get());
     if (result != CURLE_OK || transfer.tooLarge) return false;
     body = std::move(transfer.body);
     return true;

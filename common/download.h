@@ -1,5 +1,6 @@
 #pragma once
-// Web pages and files over HTTP(S) through libcurl, straight into memory.
+// Web pages and files over HTTP(S) through libcurl, straight into memory. The library is loaded
+// when the first download starts; without it every download fails (an empty text, code 1).
 //
 // Every download follows redirects, checks HTTPS certificates against the system's store and ends
 // after a connect timeout and an overall timeout (LoadServers in servers.h takes both from
