@@ -19,6 +19,7 @@
 #include "debugger.h"
 #include "desktop.h"
 #include "dialogs.h"
+#include "download.h"
 #include "drawing.h"
 #include "form_nastaveni.h"
 #include "ini.h"
@@ -60,6 +61,11 @@ TForm1::TForm1(TForm1Setup setup)
 
     if (CreateWorkFolder(setup_.tempFolder, "hlasovnik_exe", true, "", WorkFolder) != 0)
         WorkFolder.clear();
+    // The downloads keep their cookies in the working folder (in memory without one), and a
+    // page load moves the progress bar while it is shown.
+    SetDownloadFolder(WorkFolder);
+    SetDownloadProgress(
+        [this](std::int64_t received, std::int64_t total) { PageLoadProgressed(received, total); });
     NactiIni(Ini, setup_.programFolder);
     LoadServers(setup_.programFolder);
     speech_.Open(setup_.programFolder / "Wav" / Cp1250ToUtf8(Ini.Obecne.Wavy), Ini.Obecne.Zesilit,
@@ -394,8 +400,10 @@ void TForm1::FormClose() {
     if (closed_) return;
     closed_ = true;
     timer_Konec_.stop();
+    SetDownloadProgress({});
     UlozIni(Ini, setup_.programFolder);
     speech_.Release();
+    SetDownloadFolder({});
     if (!WorkFolder.empty()) {
         DeleteFolderTree(WorkFolder);
         WorkFolder.clear();
@@ -425,4 +433,12 @@ void TForm1::DrawProgressBar() {
 void TForm1::HideProgressBar() {
     progress_.Hide(canvas_);
     Present();
+}
+
+void TForm1::PageLoadProgressed(std::int64_t received, std::int64_t total) {
+    if (!progress_.Visible) return;
+    const int percent = DownloadPercent(received, total);
+    if (percent < 0 || percent == progress_.Percent) return;
+    progress_.Percent = percent;
+    DrawProgressBar();
 }

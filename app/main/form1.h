@@ -106,6 +106,8 @@ public:
     void ShowProgressBar();
     void HideProgressBar();
     void DrawProgressBar();
+    // A download's progress: moves the bar while it is shown (hooked to every download).
+    void PageLoadProgressed(std::int64_t received, std::int64_t total);
     // Shows the canvas now (applies the see-through shape and paints at once); handlers that
     // block on a download call it to keep the window current.
     void Present();

@@ -46,3 +46,11 @@ void ProgressBar::Hide(Canvas& canvas) {
     canvas.FillRect(Left, Top, Left + Width, Top + Height);
     canvas.brush = savedBrush;
 }
+
+int DownloadPercent(std::int64_t received, std::int64_t total) {
+    if (total <= 0) return -1;
+    if (received <= 0) return 0;
+    if (received >= total) return 100;
+    // Whole percents reached so far: 100 % only once everything has arrived.
+    return static_cast<int>(received * 100 / total);
+}

@@ -1,6 +1,8 @@
 #pragma once
 // The page-load bar drawn on the main window's canvas while a page downloads.
 
+#include <cstdint>
+
 #include "canvas.h"
 
 struct ProgressBar {
@@ -18,3 +20,7 @@ struct ProgressBar {
     // Hides the bar and paints its place over with the colour left of it.
     void Hide(Canvas& canvas);
 };
+
+// The percentage 0-100 of a download that has received `received` of `total` bytes; -1 while the
+// total is unknown (0 or less).
+int DownloadPercent(std::int64_t received, std::int64_t total);

@@ -12,8 +12,10 @@
 #include <fstream>
 
 #include "cp1250.h"
+#include "download.h"
 #include "drawing.h"
 #include "form_fixture.h"
+#include "http_server.h"
 #include "keys.h"
 #include "screen.h"
 
@@ -296,6 +298,34 @@ TEST(Form1, ProgressBarStartsEmptyAtTheTopRight) {
     EXPECT_EQ(PixelAt(image, bar.Left + 50, bar.Top + 10), 0x539EACu);
     form.HideProgressBar();
     EXPECT_EQ(PixelAt(image, bar.Left + 50, bar.Top + 10), clWhite);
+}
+
+TEST(Form1, DownloadsMoveTheShownBarAndKeepCookiesInTheWorkingFolder) {
+    TestHttpServer server;
+    server.pageSettingCookie("/prihlaseni", "relace=xyz42; Path=/", "ok");
+    server.page("/program", std::string(2'000'000, 'x'));
+    FormFixture f;
+    TForm1& form = f.Start({"TELEVIZE"});
+    const std::filesystem::path work = WorkFolder;
+    ASSERT_FALSE(work.empty());
+    EXPECT_EQ(DownloadFolder(), work);
+
+    form.FitWindow(800, 600);
+    const QImage& image = form.canvasImage();
+    const ProgressBar& bar = form.PageProgress();
+    // Hidden, the bar stays off the canvas while a page loads.
+    EXPECT_EQ(DownloadText(server.url("/program")).size(), 2'000'000u);
+    EXPECT_EQ(PixelAt(image, 800 - 130, 40), clWhite);
+
+    form.ShowProgressBar();
+    EXPECT_EQ(DownloadText(server.url("/prihlaseni")), "ok");
+    EXPECT_EQ(bar.Percent, 100);
+    EXPECT_EQ(PixelAt(image, bar.Left + 100, bar.Top + 4), 0x539EACu);
+    EXPECT_NE(ReadBytes(work / "cookies.txt").find("xyz42"), std::string::npos);
+
+    form.close();
+    EXPECT_TRUE(DownloadFolder().empty());
+    EXPECT_FALSE(std::filesystem::exists(work));
 }
 
 } // namespace
