@@ -58,6 +58,7 @@ TForm1::TForm1(TForm1Setup setup)
     Kind = setup_.launch.kind;
     KindText = setup_.launch.kindText;
     ArgumentText = setup_.launch.argumentText;
+    if (Kind == ikHodiny) PrepareClockFace();
 
     if (CreateWorkFolder(setup_.tempFolder, "hlasovnik_exe", true, "", WorkFolder) != 0)
         WorkFolder.clear();

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -166,6 +167,9 @@ protected:
 
 private:
     void CreatePopupMenu();
+    // Starts drawing the clock face on another thread while the window is being set up; the
+    // first ShowClock takes the finished picture.
+    void PrepareClockFace();
     void RunKindHandler();
     void KindKeyDown(int key);
     void MenuKeyDown(int key);
@@ -186,4 +190,5 @@ private:
     bool closed_ = false;
     QMenu* popupMenu_ = nullptr;
     QAction* menuTisk_ = nullptr;
+    std::future<QImage> clockFace_;
 };

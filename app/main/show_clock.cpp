@@ -14,16 +14,26 @@ constexpr int kClockSize = 400;
 constexpr TColor kHandColour = 0x222222;
 constexpr int kHandWidth = 14;
 
-// The clock face drawn unscaled with its top-left corner at (0, 0), straight onto the canvas.
-void DrawClockFace(Canvas& canvas) {
-    QImage* picture = canvas.Image();
-    if (!picture) return;
+// The clock face drawn unscaled with its top-left corner at (0, 0) onto the picture.
+void DrawClockFace(QImage& picture) {
     QSvgRenderer renderer(QStringLiteral(":/obr/hodiny.svg"));
-    QPainter painter(picture);
+    QPainter painter(&picture);
     renderer.render(&painter, QRectF(0, 0, kClockSize, kClockSize));
 }
 
+// The clock face on a white picture of the clock's size (safe on any thread).
+QImage RenderClockFace() {
+    QImage face(kClockSize, kClockSize, QImage::Format_RGB32);
+    face.fill(Qt::white);
+    DrawClockFace(face);
+    return face;
+}
+
 } // namespace
+
+void TForm1::PrepareClockFace() {
+    clockFace_ = std::async(std::launch::async, RenderClockFace);
+}
 
 void TForm1::ShowClock() {
     if (Busy) return;
@@ -35,7 +45,14 @@ void TForm1::ShowClock() {
     c.pen = {clWhite, 1, true};
     c.brush = {clWhite, true};
     c.Rectangle(0, 0, c.Width() - 1, c.Height() - 1);
-    DrawClockFace(c);
+    if (QImage* picture = c.Image()) {
+        // The face prepared at start is the same drawing on the same white ground.
+        QImage face = clockFace_.valid() ? clockFace_.get() : QImage();
+        if (face.size() == picture->size() && face.format() == picture->format())
+            *picture = std::move(face);
+        else
+            DrawClockFace(*picture);
+    }
 
     c.pen = {kHandColour, kHandWidth, true};
     const int cx = c.Width() / 2;

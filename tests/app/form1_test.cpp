@@ -42,6 +42,15 @@ TEST(Form1, ClockIsSeeThroughAroundTheFaceAndSaysTheTime) {
                                                   "5.wav", "_minut.snd", "konec.wav"}));
 }
 
+TEST(Form1, ClockFacePreparedAtStartMatchesOneDrawnOnTheSpot) {
+    FormFixture f;
+    TForm1& form = f.Start({"HODINY"});
+    const QImage prepared = form.canvasImage().copy();
+    // The face prepared while the window was set up is used once; a redraw draws it anew.
+    form.ShowClock();
+    EXPECT_EQ(form.canvasImage(), prepared);
+}
+
 TEST(Form1, ClockAtFullHourSaysZeroMinutes) {
     FormFixture f;
     SetClock(EncodeDate(2026, 12, 12) + EncodeTime(14, 0, 0));
