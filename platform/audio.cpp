@@ -1,6 +1,6 @@
 #include "audio.h"
 
-#include <alsa/asoundlib.h>
+#include "alsa_binding.h"
 
 #include <algorithm>
 #include <atomic>
@@ -25,13 +25,11 @@ bool IdAt(const SoundBytes& b, std::size_t at, const char* id) {
     return std::memcmp(b.data() + at, id, 4) == 0;
 }
 
-void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
 } // namespace
 
 void QuietAlsaErrors() {
-    static std::once_flag once;
-    std::call_once(once, [] { snd_lib_error_set_handler(IgnoreAlsaError); });
+    // Loading the library silences it.
+    Alsa();
 }
 
 std::optional<PcmFormat> ParsePcmFormat(const SoundBytes& wav) {
@@ -77,9 +75,7 @@ struct AlsaAudio::Player {
 };
 
 AlsaAudio::AlsaAudio(std::string device)
-    : device_(std::move(device)), player_(std::make_unique<Player>()) {
-    QuietAlsaErrors();
-}
+    : device_(std::move(device)), player_(std::make_unique<Player>()) {}
 
 AlsaAudio::~AlsaAudio() {
     Stop();
@@ -89,25 +85,26 @@ namespace {
 
 // Writes the samples in pieces so that a stop request is noticed quickly, then lets the device
 // play out what it holds (or drops it when stopped). Owns the sound and the device to the end.
-void PlayOut(snd_pcm_t* pcm, SoundBytes wav, PcmFormat format, std::atomic<bool>& stop) {
+void PlayOut(const TAlsaBinding& alsa, snd_pcm_t* pcm, SoundBytes wav, PcmFormat format,
+             std::atomic<bool>& stop) {
     const std::size_t frameBytes = format.channels * (format.bitsPerSample / 8);
     const std::uint8_t* samples = wav.data() + format.dataOffset;
     snd_pcm_uframes_t left = format.dataSize / frameBytes;
     constexpr snd_pcm_uframes_t kPiece = 1024;
     while (left > 0 && !stop.load()) {
-        const snd_pcm_sframes_t written = snd_pcm_writei(pcm, samples, std::min(left, kPiece));
+        const snd_pcm_sframes_t written = alsa.snd_pcm_writei(pcm, samples, std::min(left, kPiece));
         if (written < 0) {
-            if (snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0) break;
+            if (alsa.snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0) break;
             continue;
         }
         samples += static_cast<std::size_t>(written) * frameBytes;
         left -= static_cast<snd_pcm_uframes_t>(written);
     }
     if (stop.load())
-        snd_pcm_drop(pcm);
+        alsa.snd_pcm_drop(pcm);
     else
-        snd_pcm_drain(pcm);
-    snd_pcm_close(pcm);
+        alsa.snd_pcm_drain(pcm);
+    alsa.snd_pcm_close(pcm);
 }
 
 } // namespace
@@ -116,25 +113,30 @@ void AlsaAudio::Play(SoundBytes wav, bool wait) {
     Stop();
     const auto format = ParsePcmFormat(wav);
     if (!format) return;
+    // Without ALSA the program is silent, as without a sound card.
+    const TAlsaBinding* alsa = Alsa();
+    if (!alsa) return;
     snd_pcm_t* pcm = nullptr;
     // Opened without waiting, so a device another program holds cannot freeze the window; the
     // samples are then written blocking on the play thread.
-    if (snd_pcm_open(&pcm, device_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return;
-    snd_pcm_nonblock(pcm, 0);
+    if (alsa->snd_pcm_open(&pcm, device_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+        return;
+    alsa->snd_pcm_nonblock(pcm, 0);
     const snd_pcm_format_t sampleFormat =
         format->bitsPerSample == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
-    if (snd_pcm_set_params(pcm, sampleFormat, SND_PCM_ACCESS_RW_INTERLEAVED, format->channels,
-                           format->sampleRate, 1, 200000) < 0) {
-        snd_pcm_close(pcm);
+    if (alsa->snd_pcm_set_params(pcm, sampleFormat, SND_PCM_ACCESS_RW_INTERLEAVED, format->channels,
+                                 format->sampleRate, 1, 200000) < 0) {
+        alsa->snd_pcm_close(pcm);
         return;
     }
     Player& player = *player_;
     player.stop = false;
     player.playing = true;
-    player.thread = std::thread([pcm, &player, sound = std::move(wav), f = *format]() mutable {
-        PlayOut(pcm, std::move(sound), f, player.stop);
-        player.playing = false;
-    });
+    player.thread =
+        std::thread([alsa, pcm, &player, sound = std::move(wav), f = *format]() mutable {
+            PlayOut(*alsa, pcm, std::move(sound), f, player.stop);
+            player.playing = false;
+        });
     if (wait) player.thread.join();
 }
 
