@@ -1,13 +1,23 @@
 #include "single_instance.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QLocalSocket>
+#include <QFile>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,6 +26,36 @@ constexpr char kShowRequest[] = "show\n";
 constexpr int kConnectTimeoutMs = 1000;
 // sun_path holds 108 bytes on Linux, the terminating zero included.
 constexpr int kSocketPathLimit = 107;
+
+// The socket address of a path; false when the path does not fit.
+bool MakeAddress(const QString& path, sockaddr_un& address) {
+    const QByteArray native = QFile::encodeName(path);
+    address = sockaddr_un{};
+    address.sun_family = AF_UNIX;
+    if (static_cast<std::size_t>(native.size()) >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
+    return true;
+}
+
+// Writes all bytes, waiting at most `timeoutMs` for room.
+bool WriteAll(int fd, const char* data, std::size_t size, int timeoutMs) {
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (n > 0) {
+            data += n;
+            size -= static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{fd, POLLOUT, 0};
+            if (::poll(&p, 1, timeoutMs) <= 0) return false;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
 
 QString RuntimeFolder() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -53,20 +93,52 @@ SingleInstance::SingleInstance(std::string_view key, QObject* parent) : QObject(
     // Room for the folder, the separator and the ".lock" of the lock file beside the socket.
     const int room = std::max(16, static_cast<int>(kSocketPathLimit - folder.size() - 1 - 5));
     path_ = folder + QLatin1Char('/') + SafeName(key, room);
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::OnNewConnection);
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance() {
+    StopListening();
+}
 
 bool SingleInstance::AskRunningToShow() {
-    QLocalSocket socket;
-    socket.connectToServer(path_);
-    if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
-    socket.write(kShowRequest);
-    socket.waitForBytesWritten(kConnectTimeoutMs);
-    socket.disconnectFromServer();
+    sockaddr_un address;
+    if (!MakeAddress(path_, address)) return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    // A listening Unix socket accepts at once (or refuses at once when nobody listens).
+    const bool shown =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        WriteAll(fd, kShowRequest, sizeof kShowRequest - 1, kConnectTimeoutMs);
+    ::close(fd);
+    return shown;
+}
+
+bool SingleInstance::Listen() {
+    sockaddr_un address;
+    if (!MakeAddress(path_, address)) return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return false;
+    // Only this user may connect: the socket is made without any rights for others.
+    const mode_t previous = ::umask(077);
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::umask(previous);
+    if (!bound || ::listen(fd, 8) != 0) {
+        ::close(fd);
+        return false;
+    }
+    listenFd_ = fd;
+    listenNotifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(listenNotifier_.get(), &QSocketNotifier::activated, this,
+            &SingleInstance::OnNewConnection);
     return true;
+}
+
+void SingleInstance::StopListening() {
+    while (!connections_.empty()) DropConnection(connections_.begin()->first);
+    if (listenFd_ < 0) return;
+    listenNotifier_.reset();
+    ::close(listenFd_);
+    listenFd_ = -1;
+    ::unlink(QFile::encodeName(path_).constData());
 }
 
 bool SingleInstance::Claim() {
@@ -76,28 +148,53 @@ bool SingleInstance::Claim() {
     lock.tryLock(5000);
     if (AskRunningToShow()) return false;
     // Nobody answers: whatever is left at the path belongs to an instance that has died.
-    QLocalServer::removeServer(path_);
+    ::unlink(QFile::encodeName(path_).constData());
     // A socket that cannot be made leaves the instance unguarded, but it still runs.
-    if (!server_.listen(path_))
-        qWarning("Hlasovnik: cannot listen on %s", qPrintable(server_.errorString()));
+    if (!Listen())
+        qWarning("Hlasovnik: cannot listen on %s: %s", qPrintable(path_), std::strerror(errno));
     return true;
 }
 
 void SingleInstance::OnNewConnection() {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        auto request = std::make_shared<QByteArray>();
-        auto take = [this, socket, request] {
-            request->append(socket->readAll());
-            if (request->startsWith(kShowRequest)) {
-                request->clear();
-                Q_EMIT ShowRequested();
-            }
-        };
-        connect(socket, &QLocalSocket::readyRead, this, take);
-        connect(socket, &QLocalSocket::disconnected, this, [socket, take] {
-            take();
-            socket->deleteLater();
-        });
-        take();
+    for (;;) {
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) return;
+        Connection& connection = connections_[fd];
+        connection.notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        connect(connection.notifier.get(), &QSocketNotifier::activated, this,
+                [this, fd] { OnRequestData(fd); });
+        OnRequestData(fd);
     }
+}
+
+void SingleInstance::OnRequestData(int fd) {
+    const auto it = connections_.find(fd);
+    if (it == connections_.end()) return;
+    char buffer[64];
+    for (;;) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            // A request is a few bytes; anything longer is not ours.
+            if (it->second.received.size() < 64) it->second.received.append(buffer, n);
+            if (it->second.received.startsWith(kShowRequest)) {
+                DropConnection(fd);
+                Q_EMIT ShowRequested();
+                return;
+            }
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        // Closed by the other side, or an error: the request is over.
+        DropConnection(fd);
+        return;
+    }
+}
+
+void SingleInstance::DropConnection(int fd) {
+    const auto it = connections_.find(fd);
+    if (it == connections_.end()) return;
+    it->second.notifier.reset();
+    connections_.erase(it);
+    ::close(fd);
 }

@@ -2,15 +2,18 @@
 // One running instance per launch keyword. The first process for a key listens on a local socket
 // in the user's runtime folder; a later process for the same key asks it to show itself and ends.
 // A socket left behind by a crashed instance is taken over.
+//
+// A plain Unix-domain socket watched by the event loop: the check runs before the first window
+// is shown, and Qt's network module would cost the start-up several milliseconds to load.
 
-#include <QLocalServer>
 #include <QObject>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <string_view>
 
-class QLockFile;
+class QSocketNotifier;
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -35,9 +38,20 @@ Q_SIGNALS:
     void ShowRequested();
 
 private:
+    bool Listen();
+    void StopListening();
     void OnNewConnection();
+    void OnRequestData(int fd);
+    void DropConnection(int fd);
     bool AskRunningToShow();
 
     QString path_;
-    QLocalServer server_;
+    int listenFd_ = -1;
+    std::unique_ptr<QSocketNotifier> listenNotifier_;
+    // Connections of later starts, with what each has sent so far.
+    struct Connection {
+        std::unique_ptr<QSocketNotifier> notifier;
+        QByteArray received;
+    };
+    std::map<int, Connection> connections_;
 };
