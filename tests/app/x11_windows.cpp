@@ -11,7 +11,18 @@ void Pause(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+namespace {
+
+// Windows of the program come and go while the tests look at them (a restart closes one and
+// opens another): a window that vanished between listing and reading is skipped, not fatal.
+int IgnoreVanishedWindows(Display*, XErrorEvent*) {
+    return 0;
+}
+
+} // namespace
+
 XServer::XServer() {
+    XSetErrorHandler(IgnoreVanishedWindows);
     // A freshly started server may refuse a moment; try for a few seconds.
     for (int attempt = 0; attempt < 50 && !display_; ++attempt) {
         display_ = XOpenDisplay(nullptr);
