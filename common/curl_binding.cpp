@@ -2,14 +2,7 @@
 
 #include <dlfcn.h>
 
-namespace {
-
-template <typename F> bool Resolve(void* handle, const char* name, F& target) {
-    target = reinterpret_cast<F>(dlsym(handle, name));
-    return target != nullptr;
-}
-
-} // namespace
+#include "dynamic_symbol.h"
 
 bool LoadCurlBinding(TCurlBinding& binding, const char* libraryName) {
     binding = TCurlBinding{};
@@ -18,19 +11,19 @@ bool LoadCurlBinding(TCurlBinding& binding, const char* libraryName) {
     if (!handle) return false;
     TCurlBinding b;
     bool all = true;
-    all &= Resolve(handle, "curl_global_init", b.global_init);
-    all &= Resolve(handle, "curl_share_init", b.share_init);
-    all &= Resolve(handle, "curl_share_setopt", b.share_setopt);
-    all &= Resolve(handle, "curl_easy_init", b.easy_init);
-    all &= Resolve(handle, "curl_easy_setopt", b.easy_setopt);
-    all &= Resolve(handle, "curl_easy_cleanup", b.easy_cleanup);
-    all &= Resolve(handle, "curl_multi_init", b.multi_init);
-    all &= Resolve(handle, "curl_multi_add_handle", b.multi_add_handle);
-    all &= Resolve(handle, "curl_multi_remove_handle", b.multi_remove_handle);
-    all &= Resolve(handle, "curl_multi_perform", b.multi_perform);
-    all &= Resolve(handle, "curl_multi_poll", b.multi_poll);
-    all &= Resolve(handle, "curl_multi_info_read", b.multi_info_read);
-    all &= Resolve(handle, "curl_multi_cleanup", b.multi_cleanup);
+    all &= ResolveSymbol(handle, "curl_global_init", b.global_init);
+    all &= ResolveSymbol(handle, "curl_share_init", b.share_init);
+    all &= ResolveSymbol(handle, "curl_share_setopt", b.share_setopt);
+    all &= ResolveSymbol(handle, "curl_easy_init", b.easy_init);
+    all &= ResolveSymbol(handle, "curl_easy_setopt", b.easy_setopt);
+    all &= ResolveSymbol(handle, "curl_easy_cleanup", b.easy_cleanup);
+    all &= ResolveSymbol(handle, "curl_multi_init", b.multi_init);
+    all &= ResolveSymbol(handle, "curl_multi_add_handle", b.multi_add_handle);
+    all &= ResolveSymbol(handle, "curl_multi_remove_handle", b.multi_remove_handle);
+    all &= ResolveSymbol(handle, "curl_multi_perform", b.multi_perform);
+    all &= ResolveSymbol(handle, "curl_multi_poll", b.multi_poll);
+    all &= ResolveSymbol(handle, "curl_multi_info_read", b.multi_info_read);
+    all &= ResolveSymbol(handle, "curl_multi_cleanup", b.multi_cleanup);
     if (!all) {
         dlclose(handle);
         return false;

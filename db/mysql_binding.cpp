@@ -2,14 +2,7 @@
 
 #include <dlfcn.h>
 
-namespace {
-
-template <typename F> bool Resolve(void* handle, const char* name, F& target) {
-    target = reinterpret_cast<F>(dlsym(handle, name));
-    return target != nullptr;
-}
-
-} // namespace
+#include "dynamic_symbol.h"
 
 TMySqlBinding::~TMySqlBinding() {
     Unload();
@@ -49,23 +42,23 @@ int TMySqlBinding::Load(std::initializer_list<const char*> names) {
         return status_;
     }
     bool all = true;
-    all &= Resolve(handle_, "mysql_init", mysql_init);
-    all &= Resolve(handle_, "mysql_real_connect", mysql_real_connect);
-    all &= Resolve(handle_, "mysql_errno", mysql_errno);
-    all &= Resolve(handle_, "mysql_error", mysql_error);
-    all &= Resolve(handle_, "mysql_get_host_info", mysql_get_host_info);
-    all &= Resolve(handle_, "mysql_select_db", mysql_select_db);
-    all &= Resolve(handle_, "mysql_query", mysql_query);
-    all &= Resolve(handle_, "mysql_store_result", mysql_store_result);
-    all &= Resolve(handle_, "mysql_num_rows", mysql_num_rows);
-    all &= Resolve(handle_, "mysql_num_fields", mysql_num_fields);
-    all &= Resolve(handle_, "mysql_fetch_fields", mysql_fetch_fields);
-    all &= Resolve(handle_, "mysql_fetch_row", mysql_fetch_row);
-    all &= Resolve(handle_, "mysql_fetch_lengths", mysql_fetch_lengths);
-    all &= Resolve(handle_, "mysql_free_result", mysql_free_result);
-    all &= Resolve(handle_, "mysql_close", mysql_close);
-    all &= Resolve(handle_, "mysql_real_escape_string", mysql_real_escape_string);
-    all &= Resolve(handle_, "mysql_options", mysql_options);
+    all &= ResolveSymbol(handle_, "mysql_init", mysql_init);
+    all &= ResolveSymbol(handle_, "mysql_real_connect", mysql_real_connect);
+    all &= ResolveSymbol(handle_, "mysql_errno", mysql_errno);
+    all &= ResolveSymbol(handle_, "mysql_error", mysql_error);
+    all &= ResolveSymbol(handle_, "mysql_get_host_info", mysql_get_host_info);
+    all &= ResolveSymbol(handle_, "mysql_select_db", mysql_select_db);
+    all &= ResolveSymbol(handle_, "mysql_query", mysql_query);
+    all &= ResolveSymbol(handle_, "mysql_store_result", mysql_store_result);
+    all &= ResolveSymbol(handle_, "mysql_num_rows", mysql_num_rows);
+    all &= ResolveSymbol(handle_, "mysql_num_fields", mysql_num_fields);
+    all &= ResolveSymbol(handle_, "mysql_fetch_fields", mysql_fetch_fields);
+    all &= ResolveSymbol(handle_, "mysql_fetch_row", mysql_fetch_row);
+    all &= ResolveSymbol(handle_, "mysql_fetch_lengths", mysql_fetch_lengths);
+    all &= ResolveSymbol(handle_, "mysql_free_result", mysql_free_result);
+    all &= ResolveSymbol(handle_, "mysql_close", mysql_close);
+    all &= ResolveSymbol(handle_, "mysql_real_escape_string", mysql_real_escape_string);
+    all &= ResolveSymbol(handle_, "mysql_options", mysql_options);
     status_ = all ? Ready : EntryMissing;
     return status_;
 }

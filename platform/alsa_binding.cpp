@@ -2,12 +2,9 @@
 
 #include <dlfcn.h>
 
-namespace {
+#include "dynamic_symbol.h"
 
-template <typename F> bool Resolve(void* handle, const char* name, F& target) {
-    target = reinterpret_cast<F>(dlsym(handle, name));
-    return target != nullptr;
-}
+namespace {
 
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
@@ -20,7 +17,7 @@ bool LoadAlsaBinding(TAlsaBinding& binding, const char* libraryName) {
     if (!handle) return false;
     TAlsaBinding b;
     bool all = true;
-#define HL_ALSA_ENTRY(name) all &= Resolve(handle, #name, b.name)
+#define HL_ALSA_ENTRY(name) all &= ResolveSymbol(handle, #name, b.name)
     HL_ALSA_ENTRY(snd_lib_error_set_handler);
     HL_ALSA_ENTRY(snd_pcm_open);
     HL_ALSA_ENTRY(snd_pcm_nonblock);
