@@ -136,23 +136,6 @@ std::string UrlForTransfer(std::string_view url) {
     return out;
 }
 
-// Percent-encodes everything but the unreserved characters, so that a login value cannot change
-// where the URL points.
-std::string EncodeLoginPart(std::string_view part) {
-    std::string out;
-    for (const char ch : part) {
-        const auto b = static_cast<unsigned char>(ch);
-        const bool unreserved = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
-                                (b >= '0' && b <= '9') || b == '-' || b == '.' || b == '_' ||
-                                b == '~';
-        if (unreserved)
-            out.push_back(ch);
-        else
-            AppendPercent(out, b);
-    }
-    return out;
-}
-
 // Prepares an easy handle for the URL; the cookie options follow the working folder.
 Easy NewEasy(const TCurlBinding& curl, CURLSH* share, const std::string& url, Transfer& transfer) {
     Easy easy(curl.easy_init());
@@ -291,9 +274,9 @@ std::string DownloadTextWithLogin(std::string_view url, std::string_view user,
     const std::size_t www = url.find("www.");
     if (url.find("http://") == std::string_view::npos || www == std::string_view::npos) return {};
     std::string withLogin(url.substr(0, www));
-    withLogin += EncodeLoginPart(user);
+    withLogin += PercentEncode(user);
     withLogin += ':';
-    withLogin += EncodeLoginPart(password);
+    withLogin += PercentEncode(password);
     withLogin += '@';
     withLogin += url.substr(www);
     return DownloadText(withLogin);

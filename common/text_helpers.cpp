@@ -275,6 +275,28 @@ std::string DecodeNumericEntities(std::string_view text) {
     return out;
 }
 
+std::string PercentEncode(std::string_view bytes, bool spaceAsPlus) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size() * 3);
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        const bool unreserved = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+                                (b >= '0' && b <= '9') || b == '-' || b == '.' || b == '_' ||
+                                b == '~';
+        if (unreserved) {
+            out += ch;
+        } else if (spaceAsPlus && b == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 0x0F];
+        }
+    }
+    return out;
+}
+
 std::string UrlEncodeHighBytes(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -61,6 +61,10 @@ std::string DecodeNumericEntities(std::string_view text);
 // (upper-case hexadecimal); every other byte, spaces and reserved characters included, stays.
 std::string UrlEncodeHighBytes(std::string_view text);
 
+// Every byte except the unreserved A-Z a-z 0-9 - . _ ~ becomes "%XX" (upper-case hexadecimal), so
+// the text can stand as one value of an address; with `spaceAsPlus` a space becomes "+".
+std::string PercentEncode(std::string_view bytes, bool spaceAsPlus = false);
+
 // The text as if, as long as "<!--" occurs and the first "-->" starts behind the first "<!--",
 // everything from that "<!--" through that "-->" were deleted (the search starting again from the
 // beginning each time).

@@ -6,6 +6,7 @@
 #include "cp1250.h"
 #include "czech_dates.h"
 #include "ini.h"
+#include "text_helpers.h"
 
 namespace {
 
@@ -68,27 +69,12 @@ int DepartureMilliseconds(std::string_view departureTime) {
     return SecondsOfDay(TimeTextToTime(departureTime)) * 1000;
 }
 
-bool IsUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
 } // namespace
 
 std::string DeparturesUrl(std::string_view portal, std::string_view stopName) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string url(portal);
     url += "/rezident/mhd_.php?tram=on&trol=on&bus=on&stanice_edit=";
-    for (const char ch : Cp1250ToUtf8(stopName)) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (IsUnreserved(c)) {
-            url += ch;
-        } else {
-            url += '%';
-            url += kHex[c >> 4];
-            url += kHex[c & 0x0F];
-        }
-    }
+    url += PercentEncode(Cp1250ToUtf8(stopName));
     return url;
 }
 

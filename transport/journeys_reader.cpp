@@ -107,25 +107,7 @@ void ReadSummary(std::string_view html, TDoprava_Spoj& connection) {
 } // namespace
 
 std::string EncodeDestination(std::string_view destination) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(destination.size() * 3);
-    for (const char ch : destination) {
-        const auto b = static_cast<unsigned char>(ch);
-        const bool unreserved = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
-                                (b >= '0' && b <= '9') || b == '-' || b == '.' || b == '_' ||
-                                b == '~';
-        if (b == ' ') {
-            out += '+';
-        } else if (unreserved) {
-            out += ch;
-        } else {
-            out += '%';
-            out += kHex[b >> 4];
-            out += kHex[b & 0x0F];
-        }
-    }
-    return out;
+    return PercentEncode(destination, true);
 }
 
 std::string JourneysUrl(std::string_view date, std::string_view time, int direction,
