@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 TEST(TextFile, ReadJoinsTheLinesWithCrLfWithoutTheLastOne) {
     TempDir dir;
     const TTextFile read = ReadTextFile(dir.write("a.txt", "prvn\xED\ndruh\xE1\r\n\r\ntret\xED\n"));
@@ -17,6 +20,25 @@ TEST(TextFile, ReadReportsEachFailureByItsCode) {
     EXPECT_EQ(ReadTextFile(dir.path()).code, 2); // a folder cannot be opened as a file
     // The kernel refuses to read this file's first page: a read error after a good open.
     EXPECT_EQ(ReadTextFile("/proc/self/mem").code, 3);
+}
+
+TEST(TextFile, OnlyRegularFilesWithinTheLimitAreRead) {
+    TempDir dir;
+    // A FIFO without a writer would block a plain open for ever.
+    const std::filesystem::path fifo = dir / "fifo.ini";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(ReadRegularFile(fifo, 1000).code, 2);
+    // A device that never ends, reached through a link.
+    const std::filesystem::path zero = dir / "zero.dat";
+    std::filesystem::create_symlink("/dev/zero", zero);
+    EXPECT_EQ(ReadTextFile(zero).code, 2);
+    // A file over the limit is refused whole; one at the limit is read.
+    const std::filesystem::path big = dir.write("big.ini", std::string(1001, 'x'));
+    const TFileBytes refused = ReadRegularFile(big, 1000);
+    EXPECT_EQ(refused.code, 4);
+    EXPECT_TRUE(refused.bytes.empty());
+    EXPECT_EQ(ReadRegularFile(big, 1001).bytes.size(), 1001u);
+    EXPECT_EQ(ReadRegularFile(dir / "missing" / "a.ini", 10).code, 1);
 }
 
 TEST(TextFile, WriteAddsOneLineBreakAndReadGivesTheTextBack) {
