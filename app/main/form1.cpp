@@ -2,14 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBitmap>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QScreen>
 
 #include <algorithm>
 #include <climits>
@@ -28,6 +26,8 @@
 #include "paths.h"
 #include "restart.h"
 #include "screen.h"
+#include "screen_place.h"
+#include "see_through.h"
 #include "servers.h"
 
 bool CompactScreen = false;
@@ -102,13 +102,9 @@ void TForm1::FitWindow(int width, int height) {
         image_ = QImage(width, height, QImage::Format_RGB32);
         image_.fill(Qt::white);
     }
-    QPoint origin;
-    if (const QScreen* primary = QGuiApplication::primaryScreen())
-        origin = primary->geometry().topLeft();
     // Place and size in one step, so that the window never shows at the new size in the old
     // place; then hold the size.
-    setGeometry(origin.x() + (screen.width - width) / 2, origin.y() + (screen.height - height) / 2,
-                width, height);
+    setGeometry(QRect(CentredOnScreen(width, height), QSize(width, height)));
     setFixedSize(width, height);
 }
 
@@ -139,12 +135,7 @@ void TForm1::DrawNavigationBar(const std::vector<std::string>& labels, int selec
 
 void TForm1::Present() {
     // Every pure-white pixel is see-through: the shape keeps only what the handlers drew.
-    QRegion shape(
-        QBitmap::fromImage(image_.createMaskFromColor(qRgb(255, 255, 255), Qt::MaskInColor)));
-    // An empty shape would mean "no shape" (a white square): a point outside the window keeps
-    // an all-white canvas invisible instead.
-    if (shape.isEmpty()) shape = QRegion(-1, -1, 1, 1);
-    setMask(shape);
+    setMask(SeeThroughShape(image_));
     if (isVisible()) {
         repaint();
         // Out to the screen now: the handler may block (a download, opening the sound device).
