@@ -278,6 +278,18 @@ void TForm1::CreatePopupMenu() {
     add("Hlasovnik"_cz, {QKeySequence(Qt::Key_F1)}, &TForm1::MenuHlasovnikClick);
     popupMenu_->addSeparator();
     add("Konec"_cz, {QKeySequence(Qt::Key_Escape)}, &TForm1::MenuKonecClick);
+    // The window waits while its menu is open, and gives the full time again when it closes.
+    connect(popupMenu_, &QMenu::aboutToShow, this, [this] { timer_Konec_.stop(); });
+    connect(popupMenu_, &QMenu::aboutToHide, this, [this] {
+        if (!closed_) EnableCloseTimer(closeEnabled_);
+    });
+}
+
+void TForm1::HoldCloseTimer(const std::function<void()>& dialog) {
+    // The countdown stands while the dialog is open and starts again when it has closed.
+    timer_Konec_.stop();
+    dialog();
+    if (!closed_) EnableCloseTimer(closeEnabled_);
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
@@ -307,7 +319,8 @@ void TForm1::MenuTiskClick() {
     if (IsDetailShown()) {
         if (PrintDetail) PrintDetail();
     } else {
-        MessageBoxCZ("Tisk zatím behužel není podporován..."_cz, mtInformation, mbOK);
+        HoldCloseTimer(
+            [] { MessageBoxCZ("Tisk zatím behužel není podporován..."_cz, mtInformation, mbOK); });
     }
 }
 
@@ -316,11 +329,11 @@ void TForm1::MenuAktualizaceProgramuClick() {
 }
 
 void TForm1::MenuPrehledParametruSpusteniClick() {
-    ShowLaunchOverview();
+    HoldCloseTimer(ShowLaunchOverview);
 }
 
 void TForm1::MenuHlasovnikClick() {
-    ShowAbout();
+    HoldCloseTimer(ShowAbout);
 }
 
 void TForm1::MenuKonecClick() {

@@ -167,6 +167,8 @@ protected:
 
 private:
     void CreatePopupMenu();
+    // Runs a modal dialog with the close countdown held.
+    void HoldCloseTimer(const std::function<void()>& dialog);
     // Starts drawing the clock face on another thread while the window is being set up; the
     // first ShowClock takes the finished picture.
     void PrepareClockFace();
