@@ -405,6 +405,7 @@ void TForm1::FormClose() {
     if (closed_) return;
     closed_ = true;
     timer_Konec_.stop();
+    Q_EMIT Closing();
     SetDownloadProgress({});
     UlozIni(Ini, setup_.programFolder);
     speech_.Release();

@@ -155,6 +155,8 @@ public:
 Q_SIGNALS:
     // The first activation has drawn (tests wait for it).
     void FirstDrawn();
+    // The window has begun to close (before the settings are saved).
+    void Closing();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
