@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -349,6 +350,11 @@ void TForm1::FormDblClick() {
 
 void TForm1::mouseDoubleClickEvent(QMouseEvent*) {
     FormDblClick();
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent* event) {
+    if (Kind == ikNone && event->button() == Qt::LeftButton)
+        KindMenuClick(event->position().toPoint());
 }
 
 // --- Activation, keys, closing --------------------------------------------------------------

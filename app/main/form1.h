@@ -117,6 +117,8 @@ public:
     void ShowClock();
     void ShowText();
     void ShowKindMenu();
+    // A click at a point of the kind menu: on an item it starts that kind, as Enter does.
+    void KindMenuClick(QPoint at);
 
     // The kinds handled in their own modules (each defines its members there).
     void ShowStopDepartures();
@@ -164,6 +166,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -149,6 +149,30 @@ TEST(Form1, LongFreeTextShrinksThenWrapsInsideThePanel) {
     }
 }
 
+TEST(Form1, ClickOnAKindMenuItemStartsThatKind) {
+    struct Case {
+        QPoint at;
+        Qt::MouseButton button;
+        std::string kindText; // empty: nothing starts
+    };
+    const Case cases[] = {
+        {{170, 50}, Qt::LeftButton, "HODINY"},
+        {{300, 90 * 2 + 50 - 40}, Qt::LeftButton, "MHD"},    // on the frame of the row
+        {{10, 90 * 7 + 50 + 44}, Qt::LeftButton, "DOMUCTO"}, // the last row's lower frame
+        {{170, 745}, Qt::LeftButton, ""},                    // below the last row
+        {{170, 90 * 2 + 50}, Qt::MiddleButton, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kindText);
+        FormFixture f;
+        TForm1& form = f.Start({});
+        QTest::mouseClick(&form, c.button, {}, c.at);
+        EXPECT_EQ(form.KindText, c.kindText);
+        // The restart was tried (this program folder has no updater, so it says so).
+        EXPECT_EQ(form.Speech().Snippets().empty(), c.kindText.empty());
+    }
+}
+
 TEST(Form1, MenuWrapsAroundAndRedraws) {
     FormFixture f;
     TForm1& form = f.Start({});
