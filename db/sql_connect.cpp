@@ -36,20 +36,22 @@ unsigned int Attempt(TSQL& sql, const std::string& host, const std::string& user
     const unsigned int answerTimeout = static_cast<unsigned int>(wait.CasOdpovedi);
     ++my.connectCalls;
     unsigned int rc = 0;
+    MYSQL* handle = nullptr; // the worker's until the attempt is over
     SqlRunBlocking([&] {
         if (previous) my.mysql_close(previous);
-        sql.Handle = my.mysql_init(nullptr);
-        if (!sql.Handle) {
+        handle = my.mysql_init(nullptr);
+        if (!handle) {
             rc = 2008; // out of memory
             return;
         }
-        my.mysql_options(sql.Handle, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
-        my.mysql_options(sql.Handle, MYSQL_OPT_READ_TIMEOUT, &answerTimeout);
-        my.mysql_options(sql.Handle, MYSQL_OPT_WRITE_TIMEOUT, &answerTimeout);
-        my.mysql_real_connect(sql.Handle, host.c_str(), user.c_str(), password.c_str(),
+        my.mysql_options(handle, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
+        my.mysql_options(handle, MYSQL_OPT_READ_TIMEOUT, &answerTimeout);
+        my.mysql_options(handle, MYSQL_OPT_WRITE_TIMEOUT, &answerTimeout);
+        my.mysql_real_connect(handle, host.c_str(), user.c_str(), password.c_str(),
                               database.c_str(), static_cast<unsigned int>(port), nullptr, 0);
-        rc = my.mysql_errno(sql.Handle);
+        rc = my.mysql_errno(handle);
     });
+    sql.Handle = handle;
     return rc;
 }
 
