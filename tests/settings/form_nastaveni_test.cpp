@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -169,8 +170,10 @@ TEST(FormNastaveni, SoundSets) {
         const char* stores;
     } cases[] = {
         {"stored set selected", {"b", "a", "c"}, "c", "c"},
-        {"removed set: the first entry", {"b", "a"}, "gone", "a"},
-        {"no Wav folder: empty", {}, "acapela", ""},
+        // A set whose folder is away stays chosen, first in the list.
+        {"removed set: kept", {"b", "a"}, "gone", "gone"},
+        {"no Wav folder: kept", {}, "acapela", "acapela"},
+        {"nothing stored: the first entry", {"b", "a"}, "", "a"},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -179,11 +182,26 @@ TEST(FormNastaveni, SoundSets) {
         TIni ini;
         ini.Obecne.Wavy = c.stored;
         TForm_Nastaveni form(ini, dir.path(), 0);
+        const bool told =
+            *c.stored && std::find_if(c.folders.begin(), c.folders.end(), [&](const char* f) {
+                             return std::string(f) == c.stored;
+                         }) == c.folders.end();
         EXPECT_EQ(Find<QComboBox>(form, "ComboBox_Obecne_Wavy")->count(),
-                  static_cast<int>(c.folders.size()))
+                  static_cast<int>(c.folders.size()) + (told ? 1 : 0))
             << c.what;
+        auto* notice = Find<QLabel>(form, "Label_Obecne_WavyChybi");
+        EXPECT_EQ(!notice->isHidden(), told) << c.what;
+        if (told) {
+            EXPECT_TRUE(notice->text().contains(QString::fromUtf8("„") + c.stored +
+                                                QString::fromUtf8("“ chybí")))
+                << notice->text().toStdString();
+        }
         Button(form, "Button_OK")->click();
         EXPECT_EQ(ini.Obecne.Wavy, c.stores) << c.what;
+        // Saved as well: the next start keeps the set.
+        TIni back;
+        NactiIni(back, dir.path());
+        EXPECT_EQ(back.Obecne.Wavy, c.stores) << c.what;
     }
 }
 
