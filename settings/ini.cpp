@@ -81,6 +81,11 @@ int LoadFailure(const TIniPuvod& puvod, const fs::path& file) {
     return 0;
 }
 
+// "Soubor „<path>“ ", the start of a sentence about the file.
+std::string NamedFile(const fs::path& file) {
+    return std::string("Soubor „"_cz) + Utf8ToCp1250(file.string()) + std::string("“ "_cz);
+}
+
 // Why a file could not be read whole, after "Soubor „name“ ".
 std::string ReadErrorText(int code) {
     switch (code) {
@@ -150,8 +155,10 @@ int NactiIni(TIni& ini, const fs::path& folder) {
         [&](const char* name, TIniSeznam& items, TIniSeznam&) {
             remember(folder / name, ReadListFile(folder / name, items));
         });
-    if (!unreadable.empty()) {
-        const std::string notice = PopisChyb(unreadable);
+    // Said once, at the start: the window goes on with the defaults.
+    for (const TIniChyba& chyba : unreadable) {
+        std::string notice = NamedFile(chyba.Soubor) + ReadErrorText(chyba.Cteni);
+        notice += ": program ho nenačetl a nepřepíše, platí výchozí hodnoty."_cz;
         std::fprintf(stderr, "Hlasovnik: %s\n", Cp1250ToUtf8(notice).c_str());
     }
     ini.Puvod.Soubory = static_cast<const TIniHodnoty&>(ini);
@@ -233,15 +240,13 @@ std::string PopisChyb(const std::vector<TIniChyba>& chyby) {
     std::string text;
     for (const TIniChyba& chyba : chyby) {
         if (!text.empty()) text += "\r";
-        text += "Soubor „"_cz;
-        text += Utf8ToCp1250(chyba.Soubor.string());
-        text += "“ "_cz;
+        text += NamedFile(chyba.Soubor);
         if (chyba.Zapis != 0) {
             text += "nelze zapsat: "_cz;
             text += WriteErrorText(chyba.Zapis);
         } else {
             text += ReadErrorText(chyba.Cteni);
-            text += ", a proto ho program nemění."_cz;
+            text += ", a proto ho program nepřepíše."_cz;
         }
     }
     return text;

@@ -120,6 +120,7 @@ TEST(ProgramSettings, FilesThatNeverEndOrAreTooLargeAreLeftAsTheyWere) {
             EXPECT_TRUE(fs::is_fifo(folder / "Hlasovnik.ini"));
             EXPECT_TRUE(fs::is_symlink(folder / "Mhd.dat"));
             EXPECT_EQ(fs::read_symlink(folder / "Mhd.dat"), "/dev/zero");
+            EXPECT_TRUE(fs::is_character_file("/dev/zero")); // not replaced through the link
         } else {
             EXPECT_TRUE(ReadBytes(folder / "Hlasovnik.ini") == big);
         }
