@@ -244,6 +244,7 @@ std::string PopisChyb(const std::vector<TIniChyba>& chyby) {
         if (chyba.Zapis != 0) {
             text += "nelze zapsat: "_cz;
             text += WriteErrorText(chyba.Zapis);
+            text += '.';
         } else {
             text += ReadErrorText(chyba.Cteni);
             text += ", a proto ho program nepřepíše."_cz;

@@ -212,7 +212,7 @@ TEST(Save, TheCzechTextNamesTheFileAndTheCause) {
     ASSERT_EQ(chyby.size(), 1u); // the lists, unchanged, lose nothing
     EXPECT_EQ(PopisChyb(chyby), std::string("Soubor „"_cz) +
                                     (dir / "chybi/Hlasovnik.ini").string() +
-                                    std::string("“ nelze zapsat: složka neexistuje"_cz));
+                                    std::string("“ nelze zapsat: složka neexistuje."_cz));
 }
 
 TEST(Save, LoadingRemovesTheCopiesOfAKilledSave) {
