@@ -23,6 +23,7 @@ public:
     std::unique_ptr<QProcess> Start(const QStringList& parameters,
                                     const QStringList& environment = {});
 
+    const std::filesystem::path& path() const { return dir_.path(); }
     std::filesystem::path operator/(std::string_view name) const { return dir_ / name; }
 
 private:

@@ -14,6 +14,7 @@
 #include "cp1250.h"
 #include "ini.h"
 #include "paths.h"
+#include "program_folder.h"
 #include "temp_dir.h"
 #include "text_file.h"
 #include "x11_windows.h"
@@ -22,36 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A program folder of its own: the program, the default sound set linked in, private runtime
-// and temporary folders.
-class Folder {
-public:
-    Folder() {
-        fs::copy_file(HL_PROGRAM, dir_ / "hlasovnik");
-        fs::create_directory_symlink(fs::path(HL_PROGRAM_DIR) / "Wav", dir_ / "Wav");
-        fs::create_directory(dir_ / "run");
-        ::chmod((dir_ / "run").c_str(), 0700);
-        fs::create_directory(dir_ / "tmp");
-    }
-
-    std::unique_ptr<QProcess> Start(const QStringList& parameters) {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("XDG_RUNTIME_DIR", QString::fromStdString((dir_ / "run").string()));
-        env.insert("TMPDIR", QString::fromStdString((dir_ / "tmp").string()));
-        process->setProcessEnvironment(env);
-        process->start(QString::fromStdString((dir_ / "hlasovnik").string()), parameters);
-        EXPECT_TRUE(process->waitForStarted(10000));
-        return process;
-    }
-
-    const fs::path& path() const { return dir_.path(); }
-    fs::path operator/(std::string_view name) const { return dir_ / name; }
-
-private:
-    TempDir dir_;
-};
+// paths.h has a function of the same name: the test folder is named by its class.
+using Folder = class ProgramFolder;
 
 // Waits for the clock's window of the process, then for the process to end by itself.
 void ShowsAndClosesByItself(QProcess& process) {
