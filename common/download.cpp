@@ -94,6 +94,13 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
         t->tooLarge = true;
         return 0; // ends the transfer with an error
     }
+    // Once the size is announced the body gets its room at once, with an eighth more for its line
+    // breaks to become CR LF in place: a large body that moves is held twice while it moves.
+    // (Room never written to takes no memory.)
+    if (t->total > 0 && t->total <= kMaxDownloadBytes) {
+        const auto room = static_cast<std::size_t>(t->total + t->total / 8);
+        if (t->body.capacity() < room) t->body.reserve(room);
+    }
     t->body.append(data, n);
     return n;
 }
