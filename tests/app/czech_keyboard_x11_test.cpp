@@ -92,6 +92,13 @@ TEST(CzechKeyboard, NumberRowKeysSpeakTheirDigits) {
         "HLASOVNIK", [&](const XTopLevel& w) { return w.pid == pid && w.width == 400; }, 20000);
     ASSERT_TRUE(window);
 
+    // The clock speaks first; the keys follow its phrase.
+    std::string transcript;
+    for (int attempt = 0; attempt < 100 && Phrases(transcript).empty(); ++attempt) {
+        program.waitForReadyRead(100);
+        transcript += program.readAllStandardError().toStdString();
+    }
+    ASSERT_EQ(Phrases(transcript).size(), 1u) << transcript;
     for (unsigned int keycode = 10; keycode <= 19; ++keycode)
         PressKey(display, window->id, keycode);
     PressKey(display, window->id, XKeysymToKeycode(display, XK_Escape));
@@ -99,8 +106,9 @@ TEST(CzechKeyboard, NumberRowKeysSpeakTheirDigits) {
     EXPECT_EQ(program.exitCode(), 0);
     XCloseDisplay(display);
 
-    // The clock's own phrase, then one per key: 1 … 9, 0.
-    std::vector<std::string> phrases = Phrases(program.readAllStandardError().toStdString());
+    // After the clock's own phrase, one per key: 1 … 9, 0.
+    transcript += program.readAllStandardError().toStdString();
+    std::vector<std::string> phrases = Phrases(transcript);
     ASSERT_FALSE(phrases.empty());
     phrases.erase(phrases.begin());
     std::vector<std::string> digits;
