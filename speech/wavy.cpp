@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -50,14 +51,25 @@ void TWavy::Open(const std::filesystem::path& folder, bool boost, bool async) {
     boost_ = boost;
     asynchronous_ = async;
     pollTimer_.stop();
+    unusableNoticeGiven_ = false;
 }
 
 void TWavy::BeginPhrase() {
     items_.clear();
     collecting_ = true;
     // Without the format template the phrase has no format at all and stays silent.
-    if (ReadWavHeader(folder_ / "0.wav", phrase_) != wavOk) {
+    const int code = ReadWavHeader(folder_ / "0.wav", phrase_);
+    hasFormat_ = code == wavOk;
+    if (!hasFormat_) {
         phrase_ = TWAV_Soubor{};
+        // A set that is not there is simply silent; one that is there but broken is told once.
+        if (code != wavMissing && !unusableNoticeGiven_) {
+            std::cerr << "Zvuková sada " << folder_.string()
+                      << " je nepoužitelná: soubor 0.wav nelze přečíst jako zvuk PCM WAV "
+                         "(8 nebo 16 bitů, nejvýše 8 kanálů a 384 kHz), chyba "
+                      << code << ". Hlasovník bude mlčet." << std::endl;
+            unusableNoticeGiven_ = true;
+        }
         return;
     }
     // 0.2 s of silence to start with (two blocks of 0.1 s).
@@ -137,7 +149,9 @@ void TWavy::SayDayOffset(int days) {
 }
 
 void TWavy::EndPhrase() {
-    if (boost_) {
+    collecting_ = false;
+    // Without a format nothing can be played: no boost, no sound, no transcript line.
+    if (boost_ && hasFormat_) {
         // A phrase that follows a boosted one keeps the volume saved before the first boost.
         if (!boosted_) savedVolume_ = static_cast<std::uint8_t>(std::clamp(MasterVolume(), 0, 100));
         // Only a mixer that took the boost gets a volume back (a muted 0 % included).
@@ -145,7 +159,7 @@ void TWavy::EndPhrase() {
     }
     AddPause(0.5);
     AddSnippet("konec.wav");
-    collecting_ = false;
+    if (!hasFormat_) return;
     if (std::getenv("HLASOVNIK_TRANSCRIPT")) std::cerr << TranscriptLine() << std::endl;
     PlayWav(phrase_, asynchronous_);
     if (asynchronous_)
