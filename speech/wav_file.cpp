@@ -291,8 +291,12 @@ bool IsSoundPlaying() {
     return Audio().IsPlaying();
 }
 
+std::optional<int> ReadMasterVolume() {
+    return Mixer().Volume();
+}
+
 int MasterVolume() {
-    return Mixer().Volume().value_or(0);
+    return ReadMasterVolume().value_or(0);
 }
 
 bool SetMasterVolume(int percent) {

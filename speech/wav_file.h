@@ -87,6 +87,8 @@ std::vector<std::string> NumberSnippets(int number, int form);
 void PlayWav(const TWAV_Soubor& wav, bool async);
 // True while a sound started by the program still plays.
 bool IsSoundPlaying();
+// The master volume in percent; nothing when the mixer cannot be queried.
+std::optional<int> ReadMasterVolume();
 // The master volume in percent; 0 when the mixer cannot be queried.
 int MasterVolume();
 // Sets the master volume; false when the mixer refuses or there is none.

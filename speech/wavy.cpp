@@ -152,10 +152,12 @@ void TWavy::EndPhrase() {
     collecting_ = false;
     // Without a format nothing can be played: no boost, no sound, no transcript line.
     if (boost_ && hasFormat_) {
+        // Only a volume that was read can be given back; without one the phrase plays as set.
         // A phrase that follows a boosted one keeps the volume saved before the first boost.
-        if (!boosted_) savedVolume_ = static_cast<std::uint8_t>(std::clamp(MasterVolume(), 0, 100));
+        const std::optional<int> before = boosted_ ? std::nullopt : ReadMasterVolume();
+        if (before) savedVolume_ = static_cast<std::uint8_t>(std::clamp(*before, 0, 100));
         // Only a mixer that took the boost gets a volume back (a muted 0 % included).
-        boosted_ = SetMasterVolume(100) || boosted_;
+        if (before || boosted_) boosted_ = SetMasterVolume(100) || boosted_;
     }
     AddPause(0.5);
     AddSnippet("konec.wav");
@@ -189,8 +191,8 @@ void TWavy::PollTick() {
 }
 
 void TWavy::RestoreVolume() {
-    // A volume that someone changed while speaking is left alone.
-    if (boosted_ && MasterVolume() >= 100) SetMasterVolume(savedVolume_);
+    // A volume that someone changed while speaking, or that cannot be read, is left alone.
+    if (boosted_ && ReadMasterVolume().value_or(0) >= 100) SetMasterVolume(savedVolume_);
     boosted_ = false;
 }
 

@@ -266,6 +266,41 @@ TEST_F(WavyTest, BoostPlaysAtFullVolumeAndRestoresIt) {
     EXPECT_EQ(device.mixer.percent(), 0);
 }
 
+// A mixer whose first `failures` reads fail (a busy or just plugged-in device); setting works.
+class FlakyMixer : public FakeMixer {
+public:
+    FlakyMixer(int percent, int failures) : FakeMixer(percent), failures_(failures) {}
+    std::optional<int> Volume() override {
+        if (failures_ > 0) {
+            --failures_;
+            return std::nullopt;
+        }
+        return FakeMixer::Volume();
+    }
+
+private:
+    int failures_;
+};
+
+TEST(Wavy, BoostNeedsAVolumeThatWasRead) {
+    TempDir set;
+    WriteSoundSet(set, {"konec.wav"});
+    // Reads failing only before the phrase, and failing throughout.
+    for (const int failures : {1, 1000}) {
+        SCOPED_TRACE(failures);
+        FakeSoundDevice device;
+        FlakyMixer mixer(40, failures);
+        SetMixerBackend(&mixer);
+        TWavy wavy;
+        wavy.Open(set.path(), true, false);
+        wavy.BeginPhrase();
+        wavy.EndPhrase();
+        EXPECT_EQ(device.audio.Played().size(), 1u);
+        // Never muted, never left at full volume: the speaker stays as the user set it.
+        EXPECT_EQ(mixer.percent(), 40);
+    }
+}
+
 TEST(Wavy, WithoutMixerTheBoostDoesNothing) {
     TempDir set;
     WriteSoundSet(set, {"konec.wav"});
