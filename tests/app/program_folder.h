@@ -1,0 +1,32 @@
+#pragma once
+// The program as a user starts it, each instance its own process. Each test gets its own program
+// folder (a copy of the program and the updater, its own settings, the default sound set linked
+// in) and its own runtime folder for the single-instance sockets.
+
+#include <QProcess>
+#include <QStringList>
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "ini.h"
+#include "temp_dir.h"
+
+class ProgramFolder {
+public:
+    ProgramFolder();
+
+    void Settings(const TIni& ini);
+
+    // Starts the program with the parameters on Qt's X11 platform. Environment entries
+    // "NAME=value" are added or replace the variable; a bare "NAME" removes it.
+    std::unique_ptr<QProcess> Start(const QStringList& parameters,
+                                    const QStringList& environment = {});
+
+    const std::filesystem::path& path() const { return dir_.path(); }
+    std::filesystem::path operator/(std::string_view name) const { return dir_ / name; }
+
+private:
+    TempDir dir_;
+};
