@@ -19,7 +19,8 @@ struct XTopLevel {
 
 class XServer {
 public:
-    XServer();
+    // The display named, or the one in DISPLAY.
+    explicit XServer(const std::string& name = "");
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -30,6 +31,12 @@ public:
     int ScreenHeight() const;
     // The mapped top-level windows called `name`, bottom to top.
     std::vector<XTopLevel> Windows(const std::string& name);
+    // The windows called `name` at the top or inside a window manager's frames, with their places
+    // on the screen (stackIndex is that of the frame).
+    std::vector<XTopLevel> FramedWindows(const std::string& name);
+    // The place and size the window asked the window manager for (WM_NORMAL_HINTS), when it
+    // asked for a place.
+    std::optional<XTopLevel> RequestedPlace(Window window);
     // Waits until `accept` takes one of the windows called `name`.
     std::optional<XTopLevel> WaitForWindow(const std::string& name,
                                            const std::function<bool(const XTopLevel&)>& accept,
@@ -42,6 +49,10 @@ public:
     void SendKey(Window window, unsigned long keysym);
 
 private:
+    std::vector<Window> Children(Window window);
+    // The window when it is shown and called `name`.
+    std::optional<XTopLevel> Describe(Window window, const std::string& name);
+
     Display* display_ = nullptr;
 };
 
