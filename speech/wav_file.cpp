@@ -153,7 +153,7 @@ int LoadWav(const std::filesystem::path& file, TWAV_Soubor& wav) {
         if (code != wavOk) return code;
         // A part of a frame would shift every sample joined after it into noise.
         if (wav.DataSize() % BlockBytes(wav) != 0) return wavOther;
-        // A size claiming more than the file holds fails before anything is allocated.
+        // A size claiming more than the file holds fails, and nothing is kept.
         const std::uint64_t wanted = wav.DataSize();
         if (read.code != 0 || wanted > read.bytes.size() - wav.Header.size()) return wavReadFailed;
         const auto samples = read.bytes.begin() + static_cast<std::ptrdiff_t>(wav.Header.size());
