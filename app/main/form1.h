@@ -117,6 +117,8 @@ public:
     void ShowClock();
     void ShowText();
     void ShowKindMenu();
+    // A click at a point of the kind menu: on an item it starts that kind, as Enter does.
+    void KindMenuClick(QPoint at);
 
     // The kinds handled in their own modules (each defines its members there).
     void ShowStopDepartures();
@@ -155,6 +157,8 @@ public:
 Q_SIGNALS:
     // The first activation has drawn (tests wait for it).
     void FirstDrawn();
+    // The window has begun to close (before the settings are saved).
+    void Closing();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -162,11 +166,14 @@ protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreatePopupMenu();
+    // Runs a modal dialog with the close countdown held.
+    void HoldCloseTimer(const std::function<void()>& dialog);
     // Starts drawing the clock face on another thread while the window is being set up; the
     // first ShowClock takes the finished picture.
     void PrepareClockFace();

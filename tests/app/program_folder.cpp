@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcessEnvironment>
+
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 #pragma once
-// The program as a user starts it, each instance its own process. Each test gets its own program
-// folder (a copy of the program and the updater, its own settings, the default sound set linked
-// in) and its own runtime folder for the single-instance sockets.
+// A program folder of its own for a test of the real program: a copy of the program and the
+// updater, its own settings, the default sound set linked in, and its own runtime and temporary
+// folders (so its single-instance sockets and working folder are its own).
 
 #include <QProcess>
 #include <QStringList>
@@ -24,7 +24,6 @@ public:
     std::unique_ptr<QProcess> Start(const QStringList& parameters,
                                     const QStringList& environment = {});
 
-    const std::filesystem::path& path() const { return dir_.path(); }
     std::filesystem::path operator/(std::string_view name) const { return dir_ / name; }
 
 private:

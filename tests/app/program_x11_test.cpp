@@ -1,15 +1,20 @@
 // The program as a user starts it, each instance its own process, on a real X server (the test
-// runs under Xvfb at 1920 × 1080), each test in its own program folder.
+// runs under Xvfb at 1920 × 1080). Each test gets its own program folder (a copy of the program
+// and the updater, its own settings, the default sound set linked in) and its own runtime folder
+// for the single-instance sockets.
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QProcess>
 
 #include <X11/keysym.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
+#include "ini.h"
 #include "program_folder.h"
 #include "x11_windows.h"
 

@@ -42,7 +42,18 @@ int XServer::ScreenHeight() const {
     return display_ ? DisplayHeight(display_, DefaultScreen(display_)) : 0;
 }
 
-// The children of a window, bottom to top.
+std::vector<XTopLevel> XServer::Windows(const std::string& name) {
+    std::vector<XTopLevel> found = AllWindows();
+    std::erase_if(found, [&name](const XTopLevel& w) { return w.name != name; });
+    return found;
+}
+
+std::vector<XTopLevel> XServer::WindowsOf(long pid) {
+    std::vector<XTopLevel> found = AllWindows();
+    std::erase_if(found, [pid](const XTopLevel& w) { return w.pid != pid; });
+    return found;
+}
+
 std::vector<Window> XServer::Children(Window window) {
     Window root = 0, parent = 0;
     Window* children = nullptr;
@@ -53,15 +64,14 @@ std::vector<Window> XServer::Children(Window window) {
     return list;
 }
 
-std::optional<XTopLevel> XServer::Describe(Window window, const std::string& name) {
+std::optional<XTopLevel> XServer::Describe(Window window) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display_, window, &attributes)) return std::nullopt;
     if (attributes.map_state != IsViewable) return std::nullopt;
     char* windowName = nullptr;
-    if (!XFetchName(display_, window, &windowName) || !windowName) return std::nullopt;
-    const std::string title = windowName;
-    XFree(windowName);
-    if (title != name) return std::nullopt;
+    std::string title;
+    if (XFetchName(display_, window, &windowName) && windowName) title = windowName;
+    if (windowName) XFree(windowName);
     XTopLevel found;
     found.id = window;
     found.name = title;
@@ -83,12 +93,12 @@ std::optional<XTopLevel> XServer::Describe(Window window, const std::string& nam
     return found;
 }
 
-std::vector<XTopLevel> XServer::Windows(const std::string& name) {
+std::vector<XTopLevel> XServer::AllWindows() {
     std::vector<XTopLevel> found;
     if (!display_) return found;
     const std::vector<Window> children = Children(DefaultRootWindow(display_));
     for (std::size_t i = 0; i < children.size(); ++i) {
-        auto window = Describe(children[i], name);
+        auto window = Describe(children[i]);
         if (!window) continue;
         window->stackIndex = static_cast<int>(i);
         found.push_back(*window);
@@ -105,8 +115,8 @@ std::vector<XTopLevel> XServer::FramedWindows(const std::string& name) {
         std::vector<Window> candidates = Children(frames[i]);
         candidates.push_back(frames[i]);
         for (const Window candidate : candidates) {
-            auto window = Describe(candidate, name);
-            if (!window) continue;
+            auto window = Describe(candidate);
+            if (!window || window->name != name) continue;
             Window child = 0;
             XTranslateCoordinates(display_, candidate, root, 0, 0, &window->x, &window->y, &child);
             window->stackIndex = static_cast<int>(i);
@@ -178,5 +188,26 @@ void XServer::SendKey(Window window, unsigned long keysym) {
     XSendEvent(display_, window, True, KeyPressMask, reinterpret_cast<XEvent*>(&event));
     event.type = KeyRelease;
     XSendEvent(display_, window, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&event));
+    XFlush(display_);
+}
+
+void XServer::Click(const XTopLevel& window, int x, int y, unsigned int button) {
+    XButtonEvent event{};
+    event.display = display_;
+    event.window = window.id;
+    event.root = DefaultRootWindow(display_);
+    event.subwindow = None;
+    event.time = CurrentTime;
+    event.x = x;
+    event.y = y;
+    event.x_root = window.x + x;
+    event.y_root = window.y + y;
+    event.button = button;
+    event.same_screen = True;
+    event.type = ButtonPress;
+    XSendEvent(display_, window.id, True, ButtonPressMask, reinterpret_cast<XEvent*>(&event));
+    event.type = ButtonRelease;
+    event.state = button == 1 ? Button1Mask : button == 3 ? Button3Mask : 0;
+    XSendEvent(display_, window.id, True, ButtonReleaseMask, reinterpret_cast<XEvent*>(&event));
     XFlush(display_);
 }

@@ -31,6 +31,8 @@ public:
     int ScreenHeight() const;
     // The mapped top-level windows called `name`, bottom to top.
     std::vector<XTopLevel> Windows(const std::string& name);
+    // The mapped top-level windows of a process, named or not (menus have no name), bottom to top.
+    std::vector<XTopLevel> WindowsOf(long pid);
     // The windows called `name` at the top or inside a window manager's frames, with their places
     // on the screen (stackIndex is that of the frame).
     std::vector<XTopLevel> FramedWindows(const std::string& name);
@@ -47,11 +49,15 @@ public:
     unsigned long Pixel(Window window, int x, int y);
     // Presses and releases a key (an X keysym) in the window.
     void SendKey(Window window, unsigned long keysym);
+    // Presses and releases a mouse button (1 left, 3 right) at a point of the window.
+    void Click(const XTopLevel& window, int x, int y, unsigned int button);
 
 private:
+    // Every mapped top-level window, with `name` "" when it has none.
+    std::vector<XTopLevel> AllWindows();
     std::vector<Window> Children(Window window);
-    // The window when it is shown and called `name`.
-    std::optional<XTopLevel> Describe(Window window, const std::string& name);
+    // The window when it is mapped.
+    std::optional<XTopLevel> Describe(Window window);
 
     Display* display_ = nullptr;
 };
