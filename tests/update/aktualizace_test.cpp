@@ -267,3 +267,61 @@ TEST(Aktualizace, StandByNames) {
                          Case{"hlasovnik.ini", "hlasovnik.ini"}, Case{"also.solid", "also.solid"}})
         EXPECT_EQ(NazevKPredani(c.name, "hlasovnik"), c.staged) << c.name;
 }
+
+// The menu item's sequence: check, question, apply.
+TEST(AktualizovatProgram, ChecksAsksAndAppliesOnlyWhenConfirmed) {
+    struct Case {
+        const char* what;
+        bool manifestThere;
+        const char* localDate;
+        bool answer;
+        TAktualizaceProgramu::Stav stav;
+        int kod;
+        std::string zprava;
+        bool asked;
+    };
+    const std::vector<Case> cases = {
+        {"nothing newer", true, "2016-05-02", true, TAktualizaceProgramu::ZadnaNova, 0,
+         std::string("Žádná nová verze programu nebyla nalezena..."_cz), false},
+        {"check fails", false, "2016-05-01", true, TAktualizaceProgramu::ChybaHledani, -1,
+         std::string("Při hledání nové verze programu došlo k chybě číslo -1"_cz), false},
+        {"not confirmed", true, "2016-05-01", false, TAktualizaceProgramu::Odmitnuto, 0, "", true},
+        {"confirmed", true, "2016-05-01", true, TAktualizaceProgramu::Hotovo, 0,
+         std::string("Aktualizace proběhla úspěšně..."_cz), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UpdateSite site;
+        if (c.manifestThere) site.onServer("update.ini", "Slova.txt=2016-05-02\r\n");
+        site.onServer("update.dat", kRecordingUpdater);
+        site.onServer("Slova.txt", "new words");
+        site.local("Slova.txt", "old words", c.localDate);
+        fs::permissions(site.local("update.dat", std::string(kRecordingUpdater)),
+                        fs::perms::owner_all);
+        TAktualizaceSoftware update;
+        Handover handover;
+        handover.install(update);
+        TServeryAktualizace server;
+        server.Server = "127.0.0.1";
+        server.Port = site.server.port();
+        server.Uzivatel = TestFtpServer::kUser;
+        server.Heslo = TestFtpServer::kPassword;
+        server.Adresar = kUpdateFolder;
+        std::string question;
+        const TAktualizaceProgramu r =
+            AktualizovatProgram(update, server, [&](const std::string& text) {
+                question = text;
+                return c.answer;
+            });
+        EXPECT_EQ(r.stav, c.stav);
+        EXPECT_EQ(r.Kod, c.kod);
+        EXPECT_EQ(r.Zprava, c.zprava);
+        EXPECT_EQ(!question.empty(), c.asked);
+        if (c.asked) {
+            EXPECT_EQ(question, OtazkaAktualizace(1, update.SeznamAktualizaci()));
+        }
+        EXPECT_EQ(handover.ended, c.stav == TAktualizaceProgramu::Hotovo);
+        EXPECT_EQ(ReadBytes(site.program / "Slova.txt"),
+                  c.stav == TAktualizaceProgramu::Hotovo ? "new words" : "old words");
+    }
+}
