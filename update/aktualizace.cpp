@@ -216,12 +216,12 @@ int TAktualizaceSoftware::Aktualizace(QProgressBar* ciziUkazatel, QLabel* ciziPo
         SmazatAdresar(folder / backup);
         return code;
     }
-    const std::string program = Utf8ToCp1250(Predani.Program.filename().native());
+    const std::string program = Predani.Program.filename().native();
     for (const TTAktualizaceSoftware_Soubor& s : Soubory) {
         const std::string target = staging + "/" + NazevKPredani(s.JmenoSouboru, program);
         const std::string call = "FTP.FromFTP(" + s.JmenoSouboru + "," + target + "," +
                                  std::to_string(s.VelikostNova) + ")";
-        if (FTP.FromFTP(s.JmenoSouboru, folder / Cp1250ToUtf8(target), s.VelikostNova)) {
+        if (FTP.FromFTP(s.JmenoSouboru, folder / target, s.VelikostNova)) {
             const int code = fail(kAktualizaceStazeni, "Aktualizace: chyba: " + call);
             SmazatAdresar(folder / backup);
             SmazatAdresar(folder / staging);
@@ -238,8 +238,8 @@ int TAktualizaceSoftware::Aktualizace(QProgressBar* ciziUkazatel, QLabel* ciziPo
     for (const TTAktualizaceSoftware_Soubor& s : Soubory) {
         ProcessWindowEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const fs::path source = folder / staging / Cp1250ToUtf8(s.JmenoSouboru);
-        const fs::path target = folder / Cp1250ToUtf8(s.JmenoSouboru);
+        const fs::path source = folder / staging / s.JmenoSouboru;
+        const fs::path target = folder / s.JmenoSouboru;
         const bool executable =
             s.JmenoSouboru == "update.dat" || FileExtensionNoDot(s.JmenoSouboru) == "ex_";
         if (!NahraditSouborAtomicky(source, target, executable)) {

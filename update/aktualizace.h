@@ -9,7 +9,8 @@
 // update.dat to rename into place, and every other file is written under a temporary name and
 // renamed over the old one. A download that is not exactly the listed size is a failed download.
 //
-// All file names are taken in ProgramFolder(). Texts are program text (Windows-1250).
+// All file names are taken in ProgramFolder(), as the bytes the server lists them with (the same
+// bytes name the local file). Other texts are program text (Windows-1250).
 
 #include <QString>
 #include <cstdint>
