@@ -22,6 +22,7 @@ namespace {
 
 std::chrono::milliseconds g_hlidac{5000};
 std::chrono::milliseconds g_zaseknuti{30000};
+std::filesystem::path g_certifikaty;
 
 // How long the transfer loop waits for network activity before it looks at the window events.
 constexpr int kEventSliceMs = 10;
@@ -135,6 +136,7 @@ struct TFTP_Klient::Spojeni {
         curl->easy_setopt(easy, CURLOPT_USERNAME, user.c_str());
         curl->easy_setopt(easy, CURLOPT_PASSWORD, password.c_str());
         curl->easy_setopt(easy, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+        if (!g_certifikaty.empty()) curl->easy_setopt(easy, CURLOPT_CAINFO, g_certifikaty.c_str());
         curl->easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
         curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         // Without a transfer libcurl reports the size as header text: not wanted anywhere.
@@ -193,6 +195,10 @@ void TFTP_Klient::NastavitLimity(std::chrono::milliseconds hlidac,
                                  std::chrono::milliseconds zaseknuti) {
     g_hlidac = hlidac;
     g_zaseknuti = zaseknuti;
+}
+
+void TFTP_Klient::NastavitCertifikaty(const fs::path& caFile) {
+    g_certifikaty = caFile;
 }
 
 bool TFTP_Klient::Pripojeno() const {

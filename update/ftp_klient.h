@@ -88,6 +88,8 @@ public:
     // the watchdog fired).
     bool Pripojeno() const;
 
+    // The certificates to trust instead of the system's store (tests); empty for the store.
+    static void NastavitCertifikaty(const std::filesystem::path& caFile);
     // The watchdog's bound (5 s) and the stall limit of transfers (30 s), for tests.
     static void NastavitLimity(std::chrono::milliseconds hlidac,
                                std::chrono::milliseconds zaseknuti);

@@ -23,6 +23,7 @@ struct TestFtpFaults {
     std::vector<std::string> refuseSize; // SIZE of these names is answered with 502
     std::vector<std::string> failRetr;   // downloading these names is refused
     bool stallNameList = false;          // NLST is never answered
+    std::string tlsCertificate;          // PEM with certificate and key: explicit FTPS only
 };
 
 class TestFtpServer {

@@ -1,9 +1,11 @@
-#!/usr/bin/python3
+#!/ usr / bin / python3
 """A real FTP server on loopback for the update tests (pyftpdlib).
 
 Serves --root to one user, listens on a free port of 127.0.0.1 and writes that port to
 --port-file once it accepts connections. Faults on request: --refuse-size NAME answers SIZE for
-that name with 502, --fail-retr NAME refuses to send that file, --stall-nlst never answers NLST.
+that name with 502, --fail-retr NAME refuses to send that file, --stall-nlst never answers NLST,
+--tls-required PEM serves explicit FTPS only (certificate and key in PEM; its TLS data
+connections do not take libcurl's resumed sessions, so only the control connection is usable).
 """
 import argparse
 import logging
@@ -11,7 +13,7 @@ import os
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -24,10 +26,13 @@ def main():
     parser.add_argument("--refuse-size", action="append", default=[])
     parser.add_argument("--fail-retr", action="append", default=[])
     parser.add_argument("--stall-nlst", action="store_true")
+    parser.add_argument("--tls-required", metavar="PEM")
     args = parser.parse_args()
     logging.basicConfig(level=logging.ERROR)
 
-    class Handler(FTPHandler):
+    base = TLS_FTPHandler if args.tls_required else FTPHandler
+
+    class Handler(base):
         def ftp_SIZE(self, path):
             if os.path.basename(path) in args.refuse_size:
                 self.respond("502 SIZE refused.")
@@ -48,6 +53,11 @@ def main():
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
     Handler.authorizer = authorizer
+    if args.tls_required:
+#Explicit FTPS : AUTH TLS before the login, protected data connections.
+        Handler.certfile = args.tls_required
+        Handler.tls_control_required = True
+        Handler.tls_data_required = True
     server = FTPServer(("127.0.0.1", 0), Handler)
     temp = args.port_file + ".tmp"
     with open(temp, "w") as f:

@@ -217,3 +217,20 @@ TEST(FtpOkno, ShowsTheStatusCentredAndTheGaugeBelowIt) {
     EXPECT_GT(gauge->maximum(), 0);
     EXPECT_NEAR(static_cast<double>(gauge->value()) / gauge->maximum(), 0.5, 0.01);
 }
+
+// A server that offers TLS gets it (this one refuses a plain login); its certificate is checked,
+// so an untrusted one ends the connection instead of falling back to plain FTP.
+TEST(FtpKlient, UsesTlsWhenTheServerOffersItAndChecksTheCertificate) {
+    TestFtpFaults faults;
+    faults.tlsCertificate = (TestDataDir() / "update/fixtures/ftp_tls.pem").string();
+    TestFtpServer server(faults);
+    server.write("www/soft_update/hlasovnik/data.bin", "t");
+    {
+        TFTP_Klient client;
+        EXPECT_EQ(Connect(client, server.port()), kFtpChybaPripojeni) << "untrusted certificate";
+    }
+    TFTP_Klient::NastavitCertifikaty(TestDataDir() / "update/fixtures/ftp_tls.crt");
+    TFTP_Klient client;
+    EXPECT_EQ(Connect(client, server.port()), kFtpPripojeno);
+    TFTP_Klient::NastavitCertifikaty({});
+}
