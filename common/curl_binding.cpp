@@ -24,6 +24,10 @@ bool LoadCurlBinding(TCurlBinding& binding, const char* libraryName) {
     all &= ResolveSymbol(handle, "curl_multi_poll", b.multi_poll);
     all &= ResolveSymbol(handle, "curl_multi_info_read", b.multi_info_read);
     all &= ResolveSymbol(handle, "curl_multi_cleanup", b.multi_cleanup);
+    all &= ResolveSymbol(handle, "curl_easy_getinfo", b.easy_getinfo);
+    all &= ResolveSymbol(handle, "curl_easy_reset", b.easy_reset);
+    all &= ResolveSymbol(handle, "curl_slist_append", b.slist_append);
+    all &= ResolveSymbol(handle, "curl_slist_free_all", b.slist_free_all);
     if (!all) {
         dlclose(handle);
         return false;

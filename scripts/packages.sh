@@ -9,7 +9,7 @@ runtime_packages=(
     fonts-liberation2 fontconfig espeak-ng sox xdg-utils
 )
 test_packages=(
-    libgtest-dev libgmock-dev libcpp-httplib-dev mariadb-server python3-pyftpdlib
+    libgtest-dev libgmock-dev libcpp-httplib-dev mariadb-server python3-pyftpdlib python3-openssl
     xvfb xauth libbenchmark-dev libx11-dev libxext-dev libxtst-dev x11-xkb-utils poppler-utils
     weston xwayland qt6-wayland
 )

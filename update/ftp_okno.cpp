@@ -1,0 +1,64 @@
+#include "ftp_okno.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <climits>
+#include <cmath>
+
+#include "cp1250.h"
+
+int GaugeDivisor(std::int64_t total) {
+    return total > INT_MAX ? static_cast<int>(total / INT_MAX + 1) : 1;
+}
+
+TFTP_Okno::TFTP_Okno()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setFixedSize(240, 60);
+    OknoPanel = new QFrame(this);
+    OknoPanel->setGeometry(0, 0, 240, 60);
+    // A raised outer and a lowered inner bevel, one pixel each.
+    OknoPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    OknoPanel->setLineWidth(1);
+    auto* inner = new QFrame(OknoPanel);
+    inner->setGeometry(1, 1, 238, 58);
+    inner->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    inner->setLineWidth(1);
+
+    OknoPopisek = new QLabel(OknoPanel);
+    OknoPopisek->setAttribute(Qt::WA_TranslucentBackground);
+    OknoPopisek->move(8, 8);
+    OknoPopisek->adjustSize();
+
+    const QRect client = OknoPanel->contentsRect();
+    const int width = static_cast<int>(std::lround(0.9 * client.width()));
+    OknoUkazatel = new QProgressBar(OknoPanel);
+    OknoUkazatel->setTextVisible(false);
+    OknoUkazatel->setGeometry((client.width() - width) / 2 + client.left(),
+                              2 * OknoPopisek->y() + fontMetrics().height(), width, 20);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - 240) / 2, area.y() + (area.height() - 60) / 2);
+    }
+}
+
+void TFTP_Okno::Start(const std::string& text, std::int64_t velikost) {
+    OknoPopisek->setText(ToQString(text));
+    OknoPopisek->adjustSize();
+    OknoPopisek->move((OknoPanel->width() - OknoPopisek->width()) / 2, OknoPopisek->y());
+    divisor_ = GaugeDivisor(velikost);
+    OknoUkazatel->setRange(0, static_cast<int>(std::max<std::int64_t>(velikost, 0) / divisor_));
+    OknoUkazatel->setValue(0);
+    show();
+    raise();
+    repaint();
+}
+
+void TFTP_Okno::Progress(std::int64_t bytes) {
+    OknoUkazatel->setValue(
+        static_cast<int>(std::min<std::int64_t>(bytes / divisor_, OknoUkazatel->maximum())));
+    OknoUkazatel->repaint();
+}
