@@ -1,10 +1,12 @@
 // The kind menu: the eight information kinds, one chosen with the arrow keys and Enter.
 
-#include "form1.h"
+#include "menu_kind.h"
 
+#include "dialogs.h"
 #include "drawing.h"
+#include "keys.h"
 
-void TForm1::ShowKindMenu() {
+void MenuKind::ShowKindMenu() {
     if (Busy) return;
     Busy = true;
     if (CompactScreen)
@@ -37,4 +39,20 @@ void TForm1::ShowKindMenu() {
                  vaCenter);
     }
     Busy = false;
+}
+
+void MenuKind::MenuKeyDown(int key) {
+    EnableCloseTimer(false);
+    if (DigitKeyValue(key) >= 0) {
+        ShowLaunchOverview();
+    } else if (key == vkReturn) {
+        Host().RestartAs(std::string(KindKeywords[static_cast<std::size_t>(MenuIndex) + 1]));
+    } else if (key == vkUp) {
+        MenuIndex = MenuIndex == 0 ? 7 : MenuIndex - 1;
+        ShowKindMenu();
+    } else if (key == vkDown) {
+        MenuIndex = MenuIndex == 7 ? 0 : MenuIndex + 1;
+        ShowKindMenu();
+    }
+    if (!Host().IsClosed()) EnableCloseTimer(true);
 }

@@ -1,11 +1,12 @@
 // The free-text kind: the launch text in large letters; two words have their own phrases.
 
-#include "form1.h"
+#include "text_kind.h"
 
 #include "cp1250.h"
 #include "drawing.h"
+#include "wavy.h"
 
-void TForm1::ShowText() {
+void TextKind::ShowText() {
     if (Busy) return;
     Busy = true;
     Canvas& c = canvas();
