@@ -6,7 +6,13 @@
 //                     other keys move the row cursor. A restart keeps the channel / chapter.
 //   MARELA:           0 opens the portal's messages, 1 its calendar in the web browser.
 
+#include "cp1250.h"
 #include "display_kind.h"
+#include "navigation_bar.h"
+
+// The captions of the Left and Right buttons of their navigation bars, for when they draw one.
+inline constexpr NavigationActions kTelevisionActions = {"Přehled"_cz, "Vesmír"_cz};
+inline constexpr NavigationActions kLeafletActions = {"Přehled"_cz, "Výběr"_cz};
 
 // The television and leaflet keys: the sibling viewer `program` with "vypis" on Left and
 // `rightView` on Right; the page-load bar at the top right.

@@ -13,6 +13,7 @@
 #include "journey_parts.h"
 #include "journeys_reader.h"
 #include "launch_params.h"
+#include "navigation_bar.h"
 #include "print_journey.h"
 #include "row_cursor.h"
 #include "wait_cursor.h"
@@ -24,6 +25,8 @@ constexpr TColor kGreen = 0x008000;
 constexpr TColor kDarkGreen = 0x006600;
 constexpr char kHome[] = "Brno";
 constexpr int kSpokenSlots = 3;
+// The buttons of Left (the way back) and Right (the next connections).
+constexpr NavigationActions kActions = {"Cesta zpět"_cz, "Další spoje"_cz};
 
 void SetFont(Canvas& c, int size, FontStyles style, TColor colour) {
     c.font.size = size;
@@ -205,7 +208,7 @@ void JourneysKind::ShowJourneys(const std::string& date, const std::string& time
         destinations.begin(),
         destinations.begin() +
             static_cast<std::ptrdiff_t>(std::min<std::size_t>(10, destinations.size())));
-    Host().DrawNavigationBar(labels, JourneyDestination);
+    Host().DrawNavigationBar(labels, JourneyDestination, &kActions);
     Present();
 
     // The slots point into the list: it is cut only after the phrase.

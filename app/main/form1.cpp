@@ -133,8 +133,9 @@ void TForm1::DrawPanelAt(const PanelPlace& place) {
     ::DrawPanel(canvas_, place.cx, place.cy, place.width, place.height);
 }
 
-void TForm1::DrawNavigationBar(const std::vector<std::string>& labels, int selected) {
-    ::DrawNavigationBar(canvas_, Kind, labels, selected);
+void TForm1::DrawNavigationBar(const std::vector<std::string>& labels, int selected,
+                               const NavigationActions* actions) {
+    ::DrawNavigationBar(canvas_, labels, selected, actions);
 }
 
 void TForm1::Present() {

@@ -87,7 +87,8 @@ public:
     void DrawPanel(int cx, int cy, int width, int height) override;
     void DrawPanelRect(const QRect& rect);
     void DrawPanelAt(const PanelPlace& place);
-    void DrawNavigationBar(const std::vector<std::string>& labels, int selected) override;
+    void DrawNavigationBar(const std::vector<std::string>& labels, int selected,
+                           const NavigationActions* actions) override;
     void ListKeyDown(int key) override;
     void AnnounceError(std::string_view text, int code) override;
     void ArmCloseTimer() override;

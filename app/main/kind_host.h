@@ -15,6 +15,7 @@ class Canvas;
 class QWidget;
 class TForm_Detail;
 class TWavy;
+struct NavigationActions;
 struct ProgressBar;
 
 class KindHost {
@@ -25,8 +26,10 @@ public:
     // Sizes the window (and the canvas) and centres it on the screen.
     virtual void FitWindow(int width, int height) = 0;
     virtual void DrawPanel(int cx, int cy, int width, int height) = 0;
-    // The navigation bar of the list kinds along the bottom of the window.
-    virtual void DrawNavigationBar(const std::vector<std::string>& labels, int selected) = 0;
+    // The navigation bar of the list kinds along the bottom of the window, with the buttons of
+    // the Left and Right keys where `actions` names them.
+    virtual void DrawNavigationBar(const std::vector<std::string>& labels, int selected,
+                                   const NavigationActions* actions) = 0;
     // The list keys of the row cursor (RowCursor): Up, Down, Home, End, Page Up/Down, and Enter
     // for the current row's detail.
     virtual void ListKeyDown(int key) = 0;
