@@ -35,11 +35,14 @@ void PageSizes(benchmark::internal::Benchmark* b) {
 
 void Read(benchmark::State& state, const std::string& page) {
     SetClock(EncodeDate(2026, 12, 12) + EncodeTime(12, 0, 0));
-    TPoleString rows;
+    TDepartureRows rows;
     std::vector<TTOdj_Separ> departures;
     int count = 0;
+    std::string text;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ReadDepartureTable(page, rows, departures, count));
+        // The reader cleans its page in place: each round reads a fresh copy.
+        text = page;
+        benchmark::DoNotOptimize(ReadDepartureTable(text, rows, departures, count));
         benchmark::DoNotOptimize(count);
     }
     state.SetComplexityN(state.range(0));

@@ -194,7 +194,8 @@ void Canvas::SetPixel(int x, int y, TColor colour) {
 QSize Canvas::TextExtent(std::string_view text) const {
     const QFont f = QtFont();
     const QFontMetrics fm = image_ ? QFontMetrics(f, image_) : QFontMetrics(f, external_->device());
-    return QSize(fm.horizontalAdvance(ToQString(text)), fm.ascent() + fm.descent());
+    return QSize(fm.horizontalAdvance(ToQString(text.substr(0, kMaxDrawnText))),
+                 fm.ascent() + fm.descent());
 }
 
 void Canvas::TextOut(int x, int y, std::string_view text) {
@@ -202,7 +203,7 @@ void Canvas::TextOut(int x, int y, std::string_view text) {
     if (!p) return;
     const QFont f = QtFont();
     const QFontMetrics fm(f, p->device());
-    const QString s = ToQString(text);
+    const QString s = ToQString(text.substr(0, kMaxDrawnText));
     p->translate(x, y);
     if (font.escapement != 0) p->rotate(-font.escapement / 10.0);
     if (backgroundMode == BackgroundMode::Opaque)

@@ -121,7 +121,10 @@ public:
     void SetPixel(int x, int y, TColor colour);
 
     // Text in the current font. (x, y) is the top-left corner of the unrotated text box; with an
-    // escapement the text turns around that point.
+    // escapement the text turns around that point. Only the first kMaxDrawnText characters of a
+    // text are drawn and measured: no line of any window holds more, and a huge cell of a page
+    // must not cost the memory and time of laying out all of it.
+    static constexpr std::size_t kMaxDrawnText = 500;
     void TextOut(int x, int y, std::string_view text);
     // Width (advance) and height (ascent + descent) of a text in the current font.
     QSize TextExtent(std::string_view text) const;

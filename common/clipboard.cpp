@@ -45,6 +45,7 @@ void PasteIntoTextEditor(std::string_view text) {
         ShowError("Err 2");
         return;
     }
-    const std::filesystem::path editor = TextEditorCommand();
-    if (editor.empty() || !RunProgram(editor, {file.native()}, true)) ShowError("Err 1");
+    const DesktopCommand editor = DefaultCommandFor("text/plain", file.native());
+    if (editor.program.empty() || !RunProgram(editor.program, editor.arguments, true))
+        ShowError("Err 1");
 }

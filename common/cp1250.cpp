@@ -1,7 +1,9 @@
 #include "cp1250.h"
 
 #include <QString>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 
 namespace {
@@ -42,6 +44,39 @@ public:
             }
         }
         return out;
+    }
+
+    // Converts the text into its own storage, for a conversion whose output never takes more
+    // bytes than its input (UTF-8 to a single-byte code page): each piece goes through a small
+    // buffer and is written back behind what has been read. Each input sequence the target cannot
+    // take is replaced by `replacement` and skipped by `skip(position)` bytes.
+    template <typename Skip> void runInPlace(std::string& text, char replacement, Skip skip) {
+        if (!valid()) return;
+        std::size_t read = 0;
+        std::size_t written = 0;
+        char buffer[4096];
+        while (read < text.size()) {
+            char* const start = text.data() + read;
+            char* src = start;
+            size_t srcLeft = std::min(text.size() - read, sizeof buffer);
+            const bool toEnd = srcLeft == text.size() - read;
+            char* dst = buffer;
+            size_t dstLeft = sizeof buffer;
+            const size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+            size_t produced = static_cast<size_t>(dst - buffer);
+            size_t consumed = static_cast<size_t>(src - start);
+            // A sequence the piece cuts in two is read again with the next piece; one that the
+            // target lacks, or that the text ends in, is replaced.
+            if (r == static_cast<size_t>(-1) && (errno == EILSEQ || toEnd || consumed == 0)) {
+                buffer[produced++] = replacement;
+                consumed += std::min(text.size() - read - consumed, skip(src, srcLeft));
+                iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+            }
+            std::memmove(text.data() + written, buffer, produced);
+            written += produced;
+            read += consumed;
+        }
+        text.resize(written);
     }
 
 private:
@@ -115,6 +150,15 @@ std::string Utf8ToCp1250(std::string_view utf8, bool* ok) {
         // In valid input only an unmappable character fails: skip the whole character.
         return valid ? std::min(left, Utf8SequenceLength(static_cast<unsigned char>(*at))) : 1;
     });
+}
+
+bool Utf8ToCp1250InPlace(std::string& text) {
+    if (!IsValidUtf8(text)) return false;
+    Iconv conv("WINDOWS-1250", "UTF-8");
+    conv.runInPlace(text, '?', [](const char* at, size_t left) {
+        return std::min(left, Utf8SequenceLength(static_cast<unsigned char>(*at)));
+    });
+    return true;
 }
 
 std::string Cp1250ToUtf8(std::string_view text) {

@@ -175,6 +175,9 @@ std::string LowerCz(std::string_view text);
 // Conversions through iconv. Utf8ToCp1250 replaces characters the code page lacks by "?";
 // `ok` (when given) tells whether the input was valid UTF-8.
 std::string Utf8ToCp1250(std::string_view utf8, bool* ok = nullptr);
+// Utf8ToCp1250 of valid UTF-8 within the text's own storage (the result is never longer), for
+// pages too large to hold twice; false, with the text unchanged, when it is not valid UTF-8.
+bool Utf8ToCp1250InPlace(std::string& text);
 std::string Cp1250ToUtf8(std::string_view text);
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view bytes);

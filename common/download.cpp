@@ -94,6 +94,13 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
         t->tooLarge = true;
         return 0; // ends the transfer with an error
     }
+    // Once the size is announced the body gets its room at once, with an eighth more for its line
+    // breaks to become CR LF in place: a large body that moves is held twice while it moves.
+    // (Room never written to takes no memory.)
+    if (t->total > 0 && t->total <= kMaxDownloadBytes) {
+        const auto room = static_cast<std::size_t>(t->total + t->total / 8);
+        if (t->body.capacity() < room) t->body.reserve(room);
+    }
     t->body.append(data, n);
     return n;
 }
@@ -252,21 +259,19 @@ int DownloadToFile(std::string_view url, const std::filesystem::path& file) {
 }
 
 std::string DownloadText(std::string_view url) {
-    std::string body;
-    if (!Fetch(url, body)) return {};
-    std::string text = JoinLines(body);
-    body.clear();
-    body.shrink_to_fit();
+    // The page is reworked in place: one near the size limit is never held twice.
+    std::string text;
+    if (!Fetch(url, text)) return {};
+    JoinLinesInPlace(text);
     // Plain ASCII reads the same in both encodings.
     if (std::all_of(text.begin(), text.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return text;
-    bool utf8 = false;
-    std::string converted = Utf8ToCp1250(text, &utf8);
-    if (!utf8) return text;
+    const bool byteOrderMark = text.starts_with("\xEF\xBB\xBF");
+    if (!Utf8ToCp1250InPlace(text)) return text;
     // A byte-order mark has no Windows-1250 form; it is dropped rather than turned into "?".
-    if (text.starts_with("\xEF\xBB\xBF") && !converted.empty()) converted.erase(0, 1);
-    return converted;
+    if (byteOrderMark && !text.empty()) text.erase(0, 1);
+    return text;
 }
 
 std::string DownloadTextWithLogin(std::string_view url, std::string_view user,

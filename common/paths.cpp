@@ -4,9 +4,12 @@
 #include "desktop.h"
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
+#include <fstream>
 #include <linux/magic.h>
 #include <mutex>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
@@ -88,6 +91,52 @@ std::string WorkName(std::string_view name) {
 
 std::string WorkExtension(std::string_view extension) {
     return extension == "*" ? "tmp" : std::string(extension);
+}
+
+// The start of a process in clock ticks since boot (field 22 of /proc/<pid>/stat), which tells
+// it apart from a later process that got the same number; nothing when there is no such process.
+std::optional<unsigned long long> ProcessStart(long pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text)) return std::nullopt;
+    // The command name in parentheses may hold blanks and parentheses: count after the last ')'.
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    std::istringstream fields(text.substr(close + 1));
+    std::string field;
+    for (int i = 3; i < 22 && fields >> field; ++i) {
+    }
+    unsigned long long start = 0;
+    if (!(fields >> start)) return std::nullopt;
+    return start;
+}
+
+// "<pid> <start>" of this process.
+std::string OwnerText() {
+    const long pid = static_cast<long>(::getpid());
+    return std::to_string(pid) + " " + std::to_string(ProcessStart(pid).value_or(0)) + "\n";
+}
+
+enum class Owner { Running, Ended, Unknown };
+
+Owner OwnerOf(const fs::path& folder) {
+    std::ifstream file(folder / kWorkFolderOwnerFile);
+    long pid = 0;
+    unsigned long long start = 0;
+    if (!(file >> pid >> start) || pid <= 0) return Owner::Unknown;
+    const auto running = ProcessStart(pid);
+    return running && *running == start ? Owner::Running : Owner::Ended;
+}
+
+// Whether `entry` is `stem` or `stem`(n), followed by `suffix`.
+bool IsNumberedName(std::string_view entry, std::string_view stem, std::string_view suffix) {
+    if (!entry.starts_with(stem) || !entry.ends_with(suffix)) return false;
+    if (entry.size() < stem.size() + suffix.size()) return false;
+    std::string_view number = entry.substr(stem.size(), entry.size() - stem.size() - suffix.size());
+    if (number.empty()) return true;
+    if (number.size() < 3 || number.front() != '(' || number.back() != ')') return false;
+    number = number.substr(1, number.size() - 2);
+    return number.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 constexpr int kTaken = 0, kTryNext = -1;
@@ -191,14 +240,48 @@ int ForceFolders(const fs::path& folder) {
     return fs::is_directory(folder, ec) ? 0 : 2;
 }
 
+int RemoveStaleWorkFolders(const fs::path& base, std::string_view name,
+                           std::string_view extension) {
+    const std::string stem = WorkName(name), ext = WorkExtension(extension);
+    const std::string suffix = ext.empty() ? std::string() : "." + ext;
+    const auto now = fs::file_time_type::clock::now();
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!IsNumberedName(it->path().filename().string(), stem, suffix)) continue;
+        struct stat info {};
+        // Only our own real folders: never another user's, never through a link.
+        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+            info.st_uid != ::geteuid())
+            continue;
+        const Owner owner = OwnerOf(it->path());
+        std::error_code timeEc;
+        const auto changed = fs::last_write_time(it->path(), timeEc);
+        const bool idle = !timeEc && now - changed > std::chrono::minutes(1);
+        if (owner == Owner::Ended || (owner == Owner::Unknown && idle))
+            if (DeleteFolderTree(it->path()) == 0) ++removed;
+    }
+    return removed;
+}
+
 int CreateWorkFolder(const fs::path& base, std::string_view name, bool create,
                      std::string_view extension, fs::path& folder) {
     auto numbered = [](int n) { return "(" + std::to_string(n) + ")"; };
     auto make = [create](const fs::path& path) {
+        if (!create) return kTaken;
         // mkdir claims the name at once; another process that took it first sends us on.
-        if (!create || ::mkdir(path.c_str(), 0700) == 0) return kTaken;
-        return errno == EEXIST ? kTryNext : 2;
+        if (::mkdir(path.c_str(), 0700) != 0) return errno == EEXIST ? kTryNext : 2;
+        // Without its owner named, the folder could be taken for a dead instance's.
+        std::ofstream owner(path / kWorkFolderOwnerFile);
+        if (owner << OwnerText() && owner.flush()) return kTaken;
+        owner.close();
+        DeleteFolderTree(path);
+        return 2;
     };
+    if (create) {
+        const fs::path root = WorkBase(base);
+        if (!root.empty()) RemoveStaleWorkFolders(root, name, extension);
+    }
     return FirstFreeName(base, name, extension, numbered, make, folder);
 }
 

@@ -49,8 +49,19 @@ int ForceFolders(const std::filesystem::path& folder);
 // read-only or kernel file system (/proc, /sys, a CD) and one that cannot be created are replaced
 // by the temporary folder. 0 on success, 1 when no usable base folder exists, 2 when making the
 // folder failed.
+// A folder made here names its owner (the process, by its number and start time) in the file
+// kWorkFolderOwnerFile inside it; before making one, the folders of the same name whose owner has
+// ended (RemoveStaleWorkFolders) are removed, so a killed instance leaves nothing behind for long.
 int CreateWorkFolder(const std::filesystem::path& base, std::string_view name, bool create,
                      std::string_view extension, std::filesystem::path& folder);
+inline constexpr const char* kWorkFolderOwnerFile = ".hlasovnik_vlastnik";
+
+// Removes the folders `base`/`name`, `base`/`name`(n) (with "." + `extension`) that belong to this
+// user and whose owning process has ended; a folder without an owner is removed once it has been
+// left unchanged for a minute (one made before owners were named). Returns how many went.
+int RemoveStaleWorkFolders(const std::filesystem::path& base, std::string_view name,
+                           std::string_view extension);
+
 // The same for a file: `base`/`name`, `base`/`name`_2, … with "." + `extension`, made empty when
 // `create` is set. 0 on success, 1 without a usable base folder, 2 when the file is missing after
 // being made, 3 when making it failed.

@@ -166,6 +166,9 @@ TServery ReadServers(const std::filesystem::path& iniFile) {
     const Section update(values, "Aktualizace");
     ApplyServer(update, s.Aktualizace);
     update.text("Adresar", s.Aktualizace.Adresar);
+    const Section database(values, "Databaze");
+    database.number("CasPripojeni", s.Databaze.CasPripojeni);
+    database.number("CasOdpovedi", s.Databaze.CasOdpovedi);
     return s;
 }
 

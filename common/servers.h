@@ -10,6 +10,7 @@
 //   [Marela]       Server, Port, Uzivatel, Heslo, Login
 //   [DomUcto]      Server, Port, Uzivatel, Heslo
 //   [Aktualizace]  Server, Port, Uzivatel, Heslo, Adresar
+//   [Databaze]     CasPripojeni (s), CasOdpovedi (s)
 // Web values are a scheme and host (and port) without a trailing slash.
 
 #include <filesystem>
@@ -44,12 +45,19 @@ struct TServeryAktualizace : TServer {
     std::string Adresar; // folder of the update files on the FTP server
 };
 
+// Waiting for the database servers (every connection).
+struct TServeryDatabaze {
+    int CasPripojeni = 10; // connect timeout, seconds
+    int CasOdpovedi = 30;  // read and write timeout of every exchange with the server, seconds
+};
+
 struct TServery {
     TServeryWeb Web;
     TServer Pocasi;
     TServeryMarela Marela;
     TServer DomUcto;
     TServeryAktualizace Aktualizace;
+    TServeryDatabaze Databaze;
 };
 
 // The built-in values.

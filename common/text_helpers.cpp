@@ -338,27 +338,34 @@ std::string HexUpper(unsigned long long n) {
 }
 
 std::string JoinLines(std::string_view bytes) {
-    // Each CR or LF takes at most two bytes; the text is written through a pointer and cut to its
-    // length at the end.
-    const auto breaks =
-        std::count_if(bytes.begin(), bytes.end(), [](char c) { return c == '\r' || c == '\n'; });
-    std::string out(bytes.size() + static_cast<std::size_t>(breaks), '\0');
-    char* to = out.data();
-    const char* from = bytes.data();
-    const char* const end = from + bytes.size();
-    while (from < end) {
-        const char c = *from++;
+    std::string text(bytes);
+    JoinLinesInPlace(text);
+    return text;
+}
+
+void JoinLinesInPlace(std::string& text) {
+    // Each lone CR or LF grows by one byte. The text is rewritten from its end, so what is
+    // written never overtakes what is still to be read.
+    std::size_t lone = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        else if (text[i] == '\r' || text[i] == '\n')
+            ++lone;
+    }
+    const char last = text.empty() ? '\0' : text.back();
+    std::size_t from = text.size();
+    text.resize(text.size() + lone);
+    std::size_t to = text.size();
+    while (from > 0) {
+        const char c = text[--from];
         if (c == '\r' || c == '\n') {
-            if (c == '\r' && from < end && *from == '\n') ++from;
-            *to++ = '\r';
-            *to++ = '\n';
+            if (c == '\n' && from > 0 && text[from - 1] == '\r') --from;
+            text[--to] = '\n';
+            text[--to] = '\r';
         } else {
-            *to++ = c;
+            text[--to] = c;
         }
     }
-    std::size_t length = static_cast<std::size_t>(to - out.data());
-    const char last = bytes.empty() ? '\0' : bytes.back();
-    if (last == '\r' || last == '\n') length -= 2;
-    out.resize(length);
-    return out;
+    if (last == '\r' || last == '\n') text.resize(text.size() - 2);
 }

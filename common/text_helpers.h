@@ -80,3 +80,5 @@ std::string HexUpper(unsigned long long n);
 // Line breaks (CR LF, LF or a lone CR) made CR LF, with the line break at the very end removed:
 // the text of a file read line by line and joined again.
 std::string JoinLines(std::string_view bytes);
+// The same on the text itself, without a second copy of it.
+void JoinLinesInPlace(std::string& text);

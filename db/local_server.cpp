@@ -4,10 +4,15 @@
 #include "process.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <mutex>
 #include <sstream>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -264,12 +269,57 @@ bool SqlServerRunning(TLokalniSQLServer& server) {
     return false;
 }
 
+bool IsLocalSqlHost(const std::string& host) {
+    std::string lower = host;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.empty() || lower == "localhost" || lower == "127.0.0.1" || lower == "::1" ||
+           lower == "[::1]";
+}
+
+bool SqlDataFolderInUse(const TLokalniSQLServer& server) {
+    if (server.DataDir.empty()) return false;
+    const fs::path data = server.DataDir;
+    std::vector<fs::path> pidFiles;
+    if (!server.IniPath.empty())
+        if (auto v = ReadMyCnfValue(server.IniPath, "mysqld", "pid-file"))
+            pidFiles.push_back(data / CleanFolder(*v)); // a relative name is in the data folder
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0)
+        pidFiles.push_back(data / (std::string(host) + ".pid"));
+    for (const fs::path& file : pidFiles) {
+        std::string text;
+        std::getline(std::ifstream(file), text);
+        const long pid = std::strtol(text.c_str(), nullptr, 10);
+        if (pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) return true;
+    }
+    // A running server holds write locks on these files; an open-file-description query sees
+    // the locks of every process, this one included.
+    for (const char* name : {"ibdata1", "aria_log_control"}) {
+        const int fd = ::open((data / name).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) continue;
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        const bool locked = fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+        ::close(fd);
+        if (locked) return true;
+    }
+    return false;
+}
+
 int SqlStartLocalServer(TLokalniSQLServer& server, std::string& message) {
     FindLocalMySQL(server);
     const std::string path = server.ExePath;
     if (!IsFile(path)) {
         message = "MySQLd.exe = " + path + " - not exist...";
         return 1;
+    }
+    // Without a known data folder nothing tells whether a second server would start on it.
+    if (server.DataDir.empty() || SqlDataFolderInUse(server)) {
+        message = "MySQLd.exe = " + path + " - data folder " +
+                  (server.DataDir.empty() ? std::string("unknown") : server.DataDir + " in use") +
+                  "...";
+        return 2;
     }
     if (!RunProgram(fs::path(path), {}, false)) {
         message = "MySQLd.exe = " + path + " - not execute...";

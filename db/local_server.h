@@ -35,9 +35,20 @@ void SetLocalServerPlaces(std::optional<TLocalServerPlaces> places);
 void FindLocalMySQL(TLokalniSQLServer& server);
 // True when a process runs whose executable name equals the local server's (case-sensitive).
 bool SqlServerRunning(TLokalniSQLServer& server);
-// Starts the local server executable detached, without a terminal. 0 started, 1 the executable
-// does not exist, 3 it could not be started; `message` receives the routine's own text.
+// Starts the local server executable detached, without a terminal, unless a server works on its
+// data folder already. 0 started, 1 the executable does not exist, 2 not started: the data folder
+// is unknown or in use (a live process in its pid file, or its files locked), 3 it could not be
+// started; `message` receives the routine's own text.
 int SqlStartLocalServer(TLokalniSQLServer& server, std::string& message);
+
+// True when a server works on the data folder: the pid file (the configuration's pid-file, else
+// <data folder>/<host name>.pid) names a live process, or the server's files there (ibdata1,
+// aria_log_control) are locked.
+bool SqlDataFolderInUse(const TLokalniSQLServer& server);
+
+// True for a host that means this computer's own server: "", "localhost" (the socket),
+// "127.0.0.1" and "::1".
+bool IsLocalSqlHost(const std::string& host);
 
 // The values of `key` in section `section` of a my.cnf-style file, following !include and
 // !includedir; the last value wins, as the server reads it. std::nullopt when absent.

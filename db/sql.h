@@ -77,6 +77,8 @@ struct TSQL {
     double LastDuration = 0;            // seconds of the last statement
     std::int32_t ProgressDepth = 0;
     TSQLKodovaniCestiny Charset;
+    // An operation is under way (the window keeps handling events while it waits for the server).
+    bool Working = false;
 };
 
 // The process-wide connection.
@@ -84,7 +86,11 @@ extern TSQL Databaze;
 
 // 0 on success; 1, 3, 4 (connection), 11 (no database name), 12 (the open database would not
 // close), 13 (lists), 101 (database selection), 1000 (cancelled by the user). `error` receives the
-// text of the failure.
+// text of the failure. While another operation of the same connection is under way (called from
+// an event handled meanwhile) Open gives 12, Query 2 and Close 1 without touching the connection.
+//
+// Every call waits at most the times of Servery.ini's [Databaze] (CasPripojeni for connecting,
+// CasOdpovedi for each exchange with the server); the window keeps painting while it waits.
 int SqlOpen(TSQL& sql, const std::string& host, const std::string& user, std::string& error,
             std::int32_t port, const std::string& database, const std::string& password);
 // 0 on success, else 1 to 5. On success the counts, Columns and the column lists describe the
@@ -104,6 +110,10 @@ std::string SqlQuote(const TSQL& sql, const std::string& value);
 std::string SqlTypeText(unsigned int type, std::int32_t length, std::int32_t decimals);
 // "PRI", "UNIQUE", "NOTNULL" or "" for the client's column flags.
 std::string SqlKeyText(unsigned int flags);
+
+// True for a statement that only reads (SELECT, SHOW, DESCRIBE, DESC, EXPLAIN, after blanks,
+// comments and opening parentheses): one that may be sent again after a lost connection.
+bool SqlIsReadStatement(const std::string& statement);
 
 // Sends the six character-set statements; returns the bits of those that failed.
 int SqlSetCharset(TSQL& sql);

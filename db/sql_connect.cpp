@@ -3,6 +3,7 @@
 
 #include "cp1250.h"
 #include "mysql_binding.h"
+#include "servers.h"
 #include "sql_internal.h"
 
 #include <QCoreApplication>
@@ -26,25 +27,52 @@ unsigned int Attempt(TSQL& sql, const std::string& host, const std::string& user
                      const std::string& password, const std::string& database, std::int32_t port) {
     TMySqlBinding& my = MySqlClient();
     SqlFreeResult(sql);
-    if (sql.Handle) my.mysql_close(sql.Handle);
-    sql.Handle = my.mysql_init(nullptr);
-    if (!sql.Handle) return 2008; // out of memory
-    // A server that never answers must not hold the window for minutes.
-    const unsigned int timeout = 10;
-    my.mysql_options(sql.Handle, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    MYSQL* previous = sql.Handle;
+    sql.Handle = nullptr;
+    // A server that never answers must not hold the window for minutes, neither while connecting
+    // nor in the middle of a statement.
+    const TServeryDatabaze& wait = Servers().Databaze;
+    const unsigned int connectTimeout = static_cast<unsigned int>(wait.CasPripojeni);
+    const unsigned int answerTimeout = static_cast<unsigned int>(wait.CasOdpovedi);
     ++my.connectCalls;
-    my.mysql_real_connect(sql.Handle, host.c_str(), user.c_str(), password.c_str(),
-                          database.c_str(), static_cast<unsigned int>(port), nullptr, 0);
-    return my.mysql_errno(sql.Handle);
+    unsigned int rc = 0;
+    MYSQL* handle = nullptr; // the worker's until the attempt is over
+    SqlRunBlocking([&] {
+        if (previous) my.mysql_close(previous);
+        handle = my.mysql_init(nullptr);
+        if (!handle) {
+            rc = 2008; // out of memory
+            return;
+        }
+        my.mysql_options(handle, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
+        my.mysql_options(handle, MYSQL_OPT_READ_TIMEOUT, &answerTimeout);
+        my.mysql_options(handle, MYSQL_OPT_WRITE_TIMEOUT, &answerTimeout);
+        my.mysql_real_connect(handle, host.c_str(), user.c_str(), password.c_str(),
+                              database.c_str(), static_cast<unsigned int>(port), nullptr, 0);
+        rc = my.mysql_errno(handle);
+    });
+    sql.Handle = handle;
+    return rc;
+}
+
+// Whether a failed first connection may be cured by starting the server of this computer: only
+// when it is the local server that is asked for and nothing answered there (a server that
+// refused the login runs already).
+bool MayStartLocalServer(const std::string& host, unsigned int error) {
+    const bool nothingListens = error == 2002 || error == 2003; // no socket, connection refused
+    return nothingListens && IsLocalSqlHost(host);
 }
 
 // Calls mysql_select_db until it succeeds (at most five calls), then once more for the verdict.
 int SelectDatabase(TSQL& sql, const std::string& database, std::string& error) {
     TMySqlBinding& my = MySqlClient();
     SqlProgressScope progress(sql, OpeningText(database, "attach"));
-    for (int i = 0; i < 5; ++i)
-        if (my.mysql_select_db(sql.Handle, database.c_str()) == 0) break;
-    if (my.mysql_select_db(sql.Handle, database.c_str()) == 0) return 0;
+    const bool selected = SqlWait([&] {
+        for (int i = 0; i < 5; ++i)
+            if (my.mysql_select_db(sql.Handle, database.c_str()) == 0) break;
+        return my.mysql_select_db(sql.Handle, database.c_str()) == 0;
+    });
+    if (selected) return 0;
     error = SqlClientError(sql);
     sql.Info = TSQLDatabazeInfo{};
     return 1;
@@ -97,14 +125,16 @@ int SqlSetCharset(TSQL& sql) {
         {"SET CHARACTER_SET_RESULTS=", &sql.Charset.Results},
         {"SET COLLATION_CONNECTION=", &sql.Charset.Collation},
     };
-    int failed = 0;
-    for (int i = 0; i < 6; ++i) {
-        if (statements[i].second->empty()) continue;
-        const std::string statement = statements[i].first + *statements[i].second;
-        if (!sql.Handle || MySqlClient().mysql_query(sql.Handle, statement.c_str()) != 0)
-            failed |= 1 << i;
-    }
-    return failed;
+    return SqlWait([&] {
+        int failed = 0;
+        for (int i = 0; i < 6; ++i) {
+            if (statements[i].second->empty()) continue;
+            const std::string statement = statements[i].first + *statements[i].second;
+            if (!sql.Handle || MySqlClient().mysql_query(sql.Handle, statement.c_str()) != 0)
+                failed |= 1 << i;
+        }
+        return failed;
+    });
 }
 
 int SqlConnect(TSQL& sql, const std::string& host, const std::string& user,
@@ -117,9 +147,13 @@ int SqlConnect(TSQL& sql, const std::string& host, const std::string& user,
         error = SqlClientError(sql);
         SqlProgressScope searching(sql, std::string("Hledá se SQL server..."_cz));
         ShowCancelButton(sql);
-        std::string startMessage;
-        const int started = SqlStartLocalServer(sql.Server, startMessage);
-        if (started != 0) return started;
+        if (MayStartLocalServer(host, rc)) {
+            // Not started when a server already works on its data folder: the attempts below
+            // wait for that one.
+            std::string startMessage;
+            const int started = SqlStartLocalServer(sql.Server, startMessage);
+            if (started == 1 || started == 3) return started;
+        }
         for (int n = 1; n <= 3 && rc != 0; ++n) {
             ProgressSetText(sql,
                             OpeningText(database, "connect: " + std::to_string(n) + ". pokus"));
@@ -142,6 +176,12 @@ int SqlConnect(TSQL& sql, const std::string& host, const std::string& user,
 
 int SqlOpen(TSQL& sql, const std::string& host, const std::string& user, std::string& error,
             std::int32_t port, const std::string& database, const std::string& password) {
+    SqlWorkingScope working(sql);
+    if (working.busy) {
+        error = "DB=" + (sql.Info.Database.empty() ? database : sql.Info.Database) +
+                std::string(" (nelze zavřít)"_cz);
+        return 12;
+    }
     sql.WaitCursor = true;
     SqlCursor cursor(sql);
     if (database.empty()) {
@@ -150,7 +190,7 @@ int SqlOpen(TSQL& sql, const std::string& host, const std::string& user, std::st
     }
     if (!sql.Info.Database.empty()) {
         const std::string old = sql.Info.Database;
-        if (SqlClose(sql) != 0) {
+        if (SqlCloseConnection(sql) != 0) {
             error = "DB=" + old + std::string(" (nelze zavřít)"_cz);
             return 12;
         }
@@ -162,7 +202,7 @@ int SqlOpen(TSQL& sql, const std::string& host, const std::string& user, std::st
     }
     const int rc = SqlConnect(sql, host, user, password, database, port, error);
     if (rc != 0) {
-        if (sql.Handle) my.mysql_close(sql.Handle);
+        if (sql.Handle) SqlRunBlocking([&] { my.mysql_close(sql.Handle); });
         sql.Handle = nullptr;
         return rc;
     }
@@ -186,6 +226,12 @@ int SqlOpen(TSQL& sql, const std::string& host, const std::string& user, std::st
 }
 
 int SqlClose(TSQL& sql) {
+    const SqlWorkingScope working(sql);
+    if (working.busy) return 1;
+    return SqlCloseConnection(sql);
+}
+
+int SqlCloseConnection(TSQL& sql) {
     SqlCursor cursor(sql);
     SqlProgressScope closing(sql, std::string("Zavírá se databáze..."_cz));
     TMySqlBinding& my = MySqlClient();
@@ -194,7 +240,8 @@ int SqlClose(TSQL& sql) {
     // A connection whose database selection failed is released here as well.
     if (my.Status() == TMySqlBinding::Ready) {
         SqlFreeResult(sql);
-        if (sql.Handle) my.mysql_close(sql.Handle);
+        // Closing says goodbye to the server: a write, bounded by the write timeout.
+        if (sql.Handle) SqlRunBlocking([&] { my.mysql_close(sql.Handle); });
     }
     sql.Handle = nullptr;
     sql.RowCount = 0;

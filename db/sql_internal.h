@@ -5,6 +5,7 @@
 #include "sql_progress.h"
 #include "wait_cursor.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -49,3 +50,37 @@ std::string SqlClientError(const TSQL& sql);
 
 // Lets pending window messages run.
 void SqlProcessMessages();
+
+// Runs a blocking client call on a worker thread and keeps the window's event loop running until
+// it returns, so the window paints and its timers fire meanwhile. The connection's handle belongs
+// to the worker for that time; the public operations refuse to start on a connection that is at
+// work (TSQL::Working).
+void SqlRunBlocking(const std::function<void()>& call);
+
+// SqlRunBlocking for a call with a result.
+template <class Call> auto SqlWait(Call call) -> decltype(call()) {
+    decltype(call()) result{};
+    SqlRunBlocking([&] { result = call(); });
+    return result;
+}
+
+// Marks the connection at work for one public operation. `busy` is true when it already was
+// (a call from an event handled while the connection waits for its server).
+class SqlWorkingScope {
+public:
+    explicit SqlWorkingScope(TSQL& sql) : sql_(sql), busy(sql.Working) { sql_.Working = true; }
+    ~SqlWorkingScope() {
+        if (!busy) sql_.Working = false;
+    }
+    SqlWorkingScope(const SqlWorkingScope&) = delete;
+    SqlWorkingScope& operator=(const SqlWorkingScope&) = delete;
+
+private:
+    TSQL& sql_;
+
+public:
+    const bool busy;
+};
+
+// Closes without the check for a running operation (SqlOpen closes the previous database).
+int SqlCloseConnection(TSQL& sql);

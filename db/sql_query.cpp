@@ -5,12 +5,15 @@
 #include "mysql_binding.h"
 #include "sql_internal.h"
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr unsigned int kServerGone = 2006; // CR_SERVER_GONE_ERROR: nothing was sent
 
 double SecondsSince(Clock::time_point start) {
     const auto ms =
@@ -22,7 +25,10 @@ double SecondsSince(Clock::time_point start) {
 int Send(TSQL& sql, const std::string& statement, TDateTime start, Clock::time_point began) {
     const bool logging = !sql.QueryLog.FileName.empty();
     if (logging) WriteSqlLogStart(sql.QueryLog, start, statement);
-    const int rc = sql.Handle ? MySqlClient().mysql_query(sql.Handle, statement.c_str()) : -1;
+    const int rc =
+        sql.Handle
+            ? SqlWait([&] { return MySqlClient().mysql_query(sql.Handle, statement.c_str()); })
+            : -1;
     if (logging) {
         if (rc == 0)
             WriteSqlLogOk(sql.QueryLog, Now(), SecondsSince(began));
@@ -41,12 +47,19 @@ void CheckSlow(TSQL& sql, const std::string& statement, TDateTime start, Clock::
 
 // After a failed statement: reconnect when the failure was the client's (a lost connection),
 // then send the statement once more. 0 on success, else the client's error number.
+//
+// A statement goes again only when that cannot apply it twice: it never reached the server
+// (2006, the server had gone before it was sent), or it only reads. When the connection broke
+// while the answer was awaited (2013), the server may have carried out a change already.
 int ReExecute(TSQL& sql, const std::string& statement) {
     const TDateTime start = Now();
     const auto began = Clock::now();
     TMySqlBinding& my = MySqlClient();
+    const unsigned int failure = sql.Handle ? my.mysql_errno(sql.Handle) : 0;
+    if (failure >= 2000 && failure != kServerGone && !SqlIsReadStatement(statement))
+        return static_cast<int>(failure);
     // Only a connection that was open comes back; with nothing open there is nothing to restore.
-    if (sql.Handle && !sql.Info.Database.empty() && my.mysql_errno(sql.Handle) >= 2000) {
+    if (sql.Handle && !sql.Info.Database.empty() && failure >= 2000) {
         // The client describes a socket connection as "Localhost via UNIX socket"; only the
         // lower-case name makes it take the socket again.
         const std::string host =
@@ -82,6 +95,35 @@ void AddTo(TSQLSeznamSloupcu& list, int column) {
 }
 
 } // namespace
+
+bool SqlIsReadStatement(const std::string& statement) {
+    std::size_t i = 0;
+    const std::size_t n = statement.size();
+    // Blanks, comments and opening parentheses before the first word.
+    while (i < n) {
+        const char c = statement[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '(') {
+            ++i;
+        } else if (statement.compare(i, 2, "/*") == 0) {
+            // "/*!…*/" and "/*M!…*/" hold statement text the server runs: not a comment.
+            if (i + 2 < n && (statement[i + 2] == '!' || statement[i + 2] == 'M')) return false;
+            const std::size_t end = statement.find("*/", i + 2);
+            if (end == std::string::npos) return false;
+            i = end + 2;
+        } else if (c == '#' || statement.compare(i, 3, "-- ") == 0) {
+            const std::size_t end = statement.find('\n', i);
+            if (end == std::string::npos) return false;
+            i = end + 1;
+        } else {
+            break;
+        }
+    }
+    std::size_t end = i;
+    while (end < n && std::isalpha(static_cast<unsigned char>(statement[end]))) ++end;
+    const std::string word = UpperCz(statement.substr(i, end - i));
+    return word == "SELECT" || word == "SHOW" || word == "DESCRIBE" || word == "DESC" ||
+           word == "EXPLAIN";
+}
 
 std::string SqlTypeText(unsigned int type, std::int32_t length, std::int32_t decimals) {
     switch (type & 0xFF) {
@@ -156,6 +198,8 @@ std::string SqlKeyText(unsigned int flags) {
 int SqlQuery(TSQL& sql, const std::string& statement) {
     const TDateTime start = Now();
     const auto began = Clock::now();
+    const SqlWorkingScope working(sql);
+    if (working.busy) return 2;
     SqlCursor cursor(sql);
     SqlProgressScope progress(sql, std::string("Zpracovává se SQL dotaz..."_cz));
     TMySqlBinding& my = MySqlClient();
@@ -165,7 +209,7 @@ int SqlQuery(TSQL& sql, const std::string& statement) {
 
     if (Send(sql, statement, start, began) != 0 && ReExecute(sql, statement) != 0) return 2;
 
-    sql.Result = my.mysql_store_result(sql.Handle);
+    sql.Result = SqlWait([&] { return my.mysql_store_result(sql.Handle); });
     if (!sql.Result) {
         if (my.mysql_errno(sql.Handle) != 0) return 3;
     } else {

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,49 +133,87 @@ fs::path FindDesktopFile(const fs::path& dir, const std::string& id) {
     return {};
 }
 
-// The first word of an Exec line, with the entry's escapes and quoting undone.
-std::string ExecProgram(std::string_view exec) {
-    std::string value; // string-level escapes: \s \n \t \r \\ .
-    for (std::size_t i = 0; i < exec.size(); ++i) {
-        if (exec[i] == '\\' && i + 1 < exec.size()) {
-            const char next = exec[++i];
-            switch (next) {
-            case 's':
-                value += ' ';
-                break;
-            case 'n':
-                value += '\n';
-                break;
-            case 't':
-                value += '\t';
-                break;
-            case 'r':
-                value += '\r';
-                break;
-            case '\\':
-                value += '\\';
-                break;
-            default:
-                value += '\\', value += next;
-                break;
+// The string-level escapes of a desktop entry value: \s \n \t \r \\.
+std::string UnescapeValue(std::string_view value) {
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\' || i + 1 == value.size()) {
+            out += value[i];
+            continue;
+        }
+        switch (const char next = value[++i]) {
+        case 's':
+            out += ' ';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        default:
+            out += '\\';
+            out += next;
+            break;
+        }
+    }
+    return out;
+}
+
+// One argument of an Exec line: its text, and whether it was quoted (field codes are expanded only
+// outside quotes, where the standard allows them).
+struct ExecWord {
+    std::string text;
+    bool quoted = false;
+};
+
+// The arguments of an Exec line as the Desktop Entry Specification quotes them: separated by
+// unquoted spaces; inside double quotes a backslash escapes '"', '`', '$' and '\'. Single quotes
+// (which the standard does not use, but which entries written for a shell do) keep everything up
+// to the closing quote, and outside quotes a backslash keeps the next character. Empty for an
+// unterminated quote.
+std::vector<ExecWord> SplitExec(std::string_view exec) {
+    const std::string value = UnescapeValue(exec);
+    std::vector<ExecWord> words;
+    ExecWord word;
+    bool inWord = false;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == ' ' || c == '\t' || c == '\n') {
+            if (inWord) words.push_back(std::move(word));
+            word = {};
+            inWord = false;
+            continue;
+        }
+        inWord = true;
+        if (c == '"' || c == '\'') {
+            word.quoted = true;
+            const std::size_t close = value.find(c, i + 1);
+            if (c == '\'') {
+                if (close == std::string::npos) return {};
+                word.text += value.substr(i + 1, close - i - 1);
+                i = close;
+                continue;
             }
+            for (++i; i < value.size() && value[i] != '"'; ++i) {
+                if (value[i] == '\\' && i + 1 < value.size()) ++i;
+                word.text += value[i];
+            }
+            if (i == value.size()) return {};
+        } else if (c == '\\' && i + 1 < value.size()) {
+            word.text += value[++i];
         } else {
-            value += exec[i];
+            word.text += c;
         }
     }
-    std::size_t i = value.find_first_not_of(" \t");
-    if (i == std::string::npos) return {};
-    std::string program;
-    if (value[i] == '"') {
-        for (++i; i < value.size() && value[i] != '"'; ++i) {
-            if (value[i] == '\\' && i + 1 < value.size()) ++i;
-            program += value[i];
-        }
-    } else {
-        const auto end = value.find_first_of(" \t", i);
-        program = value.substr(i, end == std::string::npos ? std::string::npos : end - i);
-    }
-    return program;
+    if (inWord) words.push_back(std::move(word));
+    return words;
 }
 
 // The full path of a program named in an Exec line; empty when it cannot be run.
@@ -186,25 +225,126 @@ fs::path ResolveProgram(const std::string& program) {
     return found.isEmpty() ? fs::path() : fs::path(QFile::encodeName(found).toStdString());
 }
 
-// The program of an installed application by its desktop-file id; empty when the entry is missing,
-// hidden, not an application or its program is not there.
-fs::path ApplicationProgram(const std::string& id) {
+// An installed application: its entry file and the keys of its "Desktop Entry" group.
+struct Application {
+    fs::path entryFile;
+    Group keys;
+
+    std::string Value(const std::string& key) const {
+        const auto it = keys.find(key);
+        return it == keys.end() ? std::string() : it->second;
+    }
+};
+
+// The application of a desktop-file id, with a program that can be run; none when the entry is
+// missing, hidden, not an application or its program is not there.
+std::optional<Application> FindApplication(const std::string& id) {
     for (const auto& dir : ApplicationDirs()) {
         const fs::path file = FindDesktopFile(dir, id);
         if (file.empty()) continue;
         // The first entry found hides those of the same id in later folders.
-        const KeyFile entry = ReadKeyFile(file);
+        KeyFile entry = ReadKeyFile(file);
         const auto group = entry.find("Desktop Entry");
-        if (group == entry.end()) return {};
-        const Group& keys = group->second;
-        auto value = [&](const char* key) {
-            const auto it = keys.find(key);
-            return it == keys.end() ? std::string() : it->second;
-        };
-        if (value("Hidden") == "true" || value("Type") != "Application") return {};
-        return ResolveProgram(ExecProgram(value("Exec")));
+        if (group == entry.end()) return std::nullopt;
+        Application app{file, std::move(group->second)};
+        if (app.Value("Hidden") == "true" || app.Value("Type") != "Application")
+            return std::nullopt;
+        const std::vector<ExecWord> words = SplitExec(app.Value("Exec"));
+        if (words.empty() || ResolveProgram(words.front().text).empty()) return std::nullopt;
+        return app;
     }
-    return {};
+    return std::nullopt;
+}
+
+// The name of the application in the user's language (Name[cs_CZ], Name[cs], then Name).
+std::string LocalName(const Application& app) {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !value[0]) continue;
+        std::string locale(value);
+        locale = locale.substr(0, locale.find_first_of(".@"));
+        for (std::string tag = locale; !tag.empty();) {
+            if (std::string name = app.Value("Name[" + tag + "]"); !name.empty()) return name;
+            const auto underscore = tag.find('_');
+            tag = underscore == std::string::npos ? std::string() : tag.substr(0, underscore);
+        }
+        break;
+    }
+    return app.Value("Name");
+}
+
+// The command of the application's Exec line with its field codes expanded for the target.
+DesktopCommand CommandOf(const Application& app, std::string_view target) {
+    const std::vector<ExecWord> words = SplitExec(app.Value("Exec"));
+    DesktopCommand command;
+    if (words.empty()) return command;
+    command.program = ResolveProgram(words.front().text);
+    if (command.program.empty()) return command;
+    bool targetPlaced = false;
+    for (std::size_t w = 1; w < words.size(); ++w) {
+        const ExecWord& word = words[w];
+        if (word.quoted) {
+            command.arguments.push_back(word.text);
+            continue;
+        }
+        // A code standing alone may vanish (%i without an icon, %f without a target) or become
+        // two arguments (%i); inside a word it becomes text.
+        const std::string& t = word.text;
+        if (t.size() == 2 && t[0] == '%') {
+            switch (t[1]) {
+            case 'f':
+            case 'F':
+            case 'u':
+            case 'U':
+                targetPlaced = true;
+                if (!target.empty()) command.arguments.emplace_back(target);
+                continue;
+            case 'i':
+                if (const std::string icon = app.Value("Icon"); !icon.empty()) {
+                    command.arguments.emplace_back("--icon");
+                    command.arguments.push_back(icon);
+                }
+                continue;
+            default:
+                break;
+            }
+        }
+        std::string expanded;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            if (t[i] != '%' || i + 1 == t.size()) {
+                expanded += t[i];
+                continue;
+            }
+            switch (t[++i]) {
+            case '%':
+                expanded += '%';
+                break;
+            case 'f':
+            case 'F':
+            case 'u':
+            case 'U':
+                targetPlaced = true;
+                expanded += target;
+                break;
+            case 'c':
+                expanded += LocalName(app);
+                break;
+            case 'k':
+                expanded += app.entryFile.native();
+                break;
+            case 'i':
+                expanded += app.Value("Icon");
+                break;
+            default: // the deprecated %d %D %n %N %v %m and unknown codes are dropped
+                break;
+            }
+        }
+        if (t.size() == 2 && t[0] == '%' && expanded.empty()) continue;
+        command.arguments.push_back(std::move(expanded));
+    }
+    // An entry that names no place for a file still gets it: the page or file is what was asked.
+    if (!targetPlaced && !target.empty()) command.arguments.emplace_back(target);
+    return command;
 }
 
 std::vector<std::string> TypeWithAncestors(std::string_view mimeType) {
@@ -245,17 +385,8 @@ std::vector<InstalledApplication> InstalledApplications() {
     return apps;
 }
 
-} // namespace
-
-fs::path SystemTempFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string folder = tmp && tmp[0] ? tmp : "/tmp";
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder;
-}
-
-fs::path DefaultApplicationFor(std::string_view mimeType) {
-    if (mimeType.empty()) return {};
+std::optional<Application> DefaultEntryFor(std::string_view mimeType) {
+    if (mimeType.empty()) return std::nullopt;
     const auto types = TypeWithAncestors(mimeType);
     std::vector<KeyFile> lists;
     for (const auto& file : AssociationFiles()) lists.push_back(ReadKeyFile(file));
@@ -270,7 +401,7 @@ fs::path DefaultApplicationFor(std::string_view mimeType) {
     for (const auto& type : types)
         for (const auto& list : lists)
             for (const auto& id : listed(list, "Default Applications", type))
-                if (fs::path program = ApplicationProgram(id); !program.empty()) return program;
+                if (std::optional<Application> app = FindApplication(id)) return app;
     // Otherwise the first application associated with it that is not removed.
     const auto installed = InstalledApplications();
     for (const auto& type : types) {
@@ -284,19 +415,21 @@ fs::path DefaultApplicationFor(std::string_view mimeType) {
                 candidates.push_back(app.id);
         for (const auto& id : candidates) {
             if (std::find(removed.begin(), removed.end(), id) != removed.end()) continue;
-            if (fs::path program = ApplicationProgram(id); !program.empty()) return program;
+            if (std::optional<Application> app = FindApplication(id)) return app;
         }
     }
-    return {};
+    return std::nullopt;
 }
 
-fs::path FindAssociatedProgram(const fs::path& file) {
+// The MIME type asked for by `file`: for an existing file from its name and content, otherwise
+// from its extension alone, looked up on an empty stand-in file "_.<extension>" made in the
+// temporary folder and deleted afterwards. Empty when there is none.
+std::string TypeOfFile(const fs::path& file) {
     if (file.empty()) return {};
     QMimeDatabase db;
     std::error_code ec;
     if (fs::is_regular_file(file, ec))
-        return DefaultApplicationFor(
-            db.mimeTypeForFile(QFile::decodeName(file.c_str())).name().toStdString());
+        return db.mimeTypeForFile(QFile::decodeName(file.c_str())).name().toStdString();
 
     // Only the type counts: look it up on an empty stand-in file with the same extension.
     std::string extension = file.extension().string();
@@ -312,7 +445,33 @@ fs::path FindAssociatedProgram(const fs::path& file) {
         db.mimeTypeForFile(QFile::decodeName(standIn.c_str()), QMimeDatabase::MatchExtension)
             .name();
     if (made) fs::remove(standIn, ec);
-    return DefaultApplicationFor(type.toStdString());
+    return type.toStdString();
+}
+
+} // namespace
+
+fs::path SystemTempFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = tmp && tmp[0] ? tmp : "/tmp";
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+DesktopCommand DefaultCommandFor(std::string_view mimeType, std::string_view target) {
+    const std::optional<Application> app = DefaultEntryFor(mimeType);
+    return app ? CommandOf(*app, target) : DesktopCommand{};
+}
+
+DesktopCommand AssociatedCommand(const fs::path& file, std::string_view target) {
+    return DefaultCommandFor(TypeOfFile(file), target);
+}
+
+fs::path DefaultApplicationFor(std::string_view mimeType) {
+    return DefaultCommandFor(mimeType, {}).program;
+}
+
+fs::path FindAssociatedProgram(const fs::path& file) {
+    return AssociatedCommand(file, {}).program;
 }
 
 fs::path TextEditorCommand() {

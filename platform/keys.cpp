@@ -2,10 +2,25 @@
 
 #include <QKeyEvent>
 
-int VirtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
+namespace {
+
+// The digit of a key of the main number row by its place on the keyboard: X11 and Wayland report
+// the XKB keycode (the evdev code + 8), and the row's keys 1 … 9, 0 are 10 … 19 on every PC
+// keyboard, whatever the layout types on them. -1 for any other key.
+int NumberRowDigit(quint32 scanCode) {
+    if (scanCode < 10 || scanCode > 19) return -1;
+    return scanCode == 19 ? 0 : static_cast<int>(scanCode) - 9;
+}
+
+} // namespace
+
+int VirtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers, quint32 scanCode) {
     const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
         return keypad ? vkNumpad0 + (qtKey - Qt::Key_0) : qtKey;
+    // Layouts such as the Czech one type letters or signs on the number row ("+ ě š č ř ž ý á í
+    // é"); the key is still the digit.
+    if (const int digit = NumberRowDigit(scanCode); digit >= 0 && !keypad) return '0' + digit;
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return vkF1 + (qtKey - Qt::Key_F1);
     switch (qtKey) {
@@ -66,7 +81,7 @@ int VirtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
 }
 
 int VirtualKeyCode(const QKeyEvent& event) {
-    return VirtualKeyCode(event.key(), event.modifiers());
+    return VirtualKeyCode(event.key(), event.modifiers(), event.nativeScanCode());
 }
 
 int DigitKeyValue(int virtualKey) {

@@ -4,6 +4,7 @@
 // keypad digits 96–105, F1 112 … F24 135.
 
 #include <Qt>
+#include <QtGlobal>
 
 class QKeyEvent;
 
@@ -37,8 +38,11 @@ enum : int {
 };
 
 // The virtual-key code of a Qt key; 0 for a key without one. The keypad modifier turns digits
-// and the keypad's operator keys into their keypad codes.
-int VirtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
+// and the keypad's operator keys into their keypad codes. A key of the main number row is its
+// digit (48–57) whatever the layout puts on it and whatever the Shift state: the physical key is
+// told by `scanCode`, the native scan code of the event (the XKB keycode on X11 and Wayland; 0
+// when unknown).
+int VirtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers, quint32 scanCode = 0);
 int VirtualKeyCode(const QKeyEvent& event);
 
 // The value 0–9 of a digit key (main row or keypad), or -1.

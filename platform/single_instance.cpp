@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QLockFile>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -57,11 +56,39 @@ bool WriteAll(int fd, const char* data, std::size_t size, int timeoutMs) {
     return true;
 }
 
-QString RuntimeFolder() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
-    QDir().mkpath(folder);
-    return folder;
+// A folder only this user can enter: a real folder (not a link), the user's own, with no rights
+// for anybody else.
+bool IsPrivateFolder(const QString& folder) {
+    struct stat info;
+    return ::lstat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
+// Makes the folder with rights for the user only, or accepts it when it already is private. A
+// folder that someone else made, or that others may enter, is never used: whoever can put a file
+// there could answer in place of a running instance or hold its lock.
+bool MakePrivateFolder(const QString& folder) {
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) return false;
+    return IsPrivateFolder(folder);
+}
+
+// Where the sockets live: the session's runtime folder when it is private; otherwise a folder of
+// the program's own in the temporary folder, and failing that in the user's cache folder. Empty
+// when none of them can be had.
+QString InstanceFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime) && IsPrivateFolder(runtime)) return QDir::cleanPath(runtime);
+    const QString user = QString::number(::geteuid());
+    const QString temporary = QDir::tempPath() + QStringLiteral("/hlasovnik-") + user;
+    if (MakePrivateFolder(temporary)) return temporary;
+    const QString home = QDir::homePath();
+    if (QDir::isAbsolutePath(home) && QDir::rootPath() != home) {
+        const QString cache = home + QStringLiteral("/.cache");
+        QDir().mkpath(cache);
+        const QString own = cache + QStringLiteral("/hlasovnik-") + user;
+        if (MakePrivateFolder(own)) return own;
+    }
+    return QString();
 }
 
 } // namespace
@@ -89,7 +116,8 @@ QString SingleInstance::SafeName(std::string_view key, int maxLength) {
 }
 
 SingleInstance::SingleInstance(std::string_view key, QObject* parent) : QObject(parent) {
-    const QString folder = RuntimeFolder();
+    const QString folder = InstanceFolder();
+    if (folder.isEmpty()) return;
     // Room for the folder, the separator and the ".lock" of the lock file beside the socket.
     const int room = std::max(16, static_cast<int>(kSocketPathLimit - folder.size() - 1 - 5));
     path_ = folder + QLatin1Char('/') + SafeName(key, room);
@@ -100,6 +128,7 @@ SingleInstance::~SingleInstance() {
 }
 
 bool SingleInstance::AskRunningToShow() {
+    if (path_.isEmpty()) return false;
     sockaddr_un address;
     if (!MakeAddress(path_, address)) return false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -121,10 +150,14 @@ bool SingleInstance::Listen() {
     const mode_t previous = ::umask(077);
     const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::umask(previous);
-    if (!bound || ::listen(fd, 8) != 0) {
+    struct stat info;
+    if (!bound || ::listen(fd, 8) != 0 ||
+        ::lstat(QFile::encodeName(path_).constData(), &info) != 0) {
         ::close(fd);
         return false;
     }
+    socketDevice_ = info.st_dev;
+    socketInode_ = info.st_ino;
     listenFd_ = fd;
     listenNotifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     connect(listenNotifier_.get(), &QSocketNotifier::activated, this,
@@ -136,12 +169,22 @@ void SingleInstance::StopListening() {
     while (!connections_.empty()) DropConnection(connections_.begin()->first);
     if (listenFd_ < 0) return;
     listenNotifier_.reset();
+    // The file goes first, so that a start from now on finds nobody at once. A later instance
+    // may already have taken the path over: its socket stays.
+    const QByteArray native = QFile::encodeName(path_);
+    struct stat info;
+    if (::lstat(native.constData(), &info) == 0 && info.st_dev == socketDevice_ &&
+        info.st_ino == socketInode_)
+        ::unlink(native.constData());
     ::close(listenFd_);
     listenFd_ = -1;
-    ::unlink(QFile::encodeName(path_).constData());
 }
 
 bool SingleInstance::Claim() {
+    if (path_.isEmpty()) {
+        qWarning("Hlasovnik: no private folder for the instance socket; running unguarded");
+        return true;
+    }
     // Two starts at the same moment: the lock makes one of them check and listen first.
     QLockFile lock(path_ + QStringLiteral(".lock"));
     lock.setStaleLockTime(0);

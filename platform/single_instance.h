@@ -1,7 +1,8 @@
 #pragma once
 // One running instance per launch keyword. The first process for a key listens on a local socket
-// in the user's runtime folder; a later process for the same key asks it to show itself and ends.
-// A socket left behind by a crashed instance is taken over.
+// in a folder only the user can enter (the runtime folder, else one of the program's own); a later
+// process for the same key asks it to show itself and ends. A socket left behind by a crashed
+// instance is taken over.
 //
 // A plain Unix-domain socket watched by the event loop: the check runs before the first window
 // is shown, and Qt's network module would cost the start-up several milliseconds to load.
@@ -12,6 +13,8 @@
 #include <map>
 #include <memory>
 #include <string_view>
+
+#include <sys/types.h>
 
 class QSocketNotifier;
 
@@ -26,7 +29,11 @@ public:
     // instance runs; it has been asked to show itself and this process should end.
     bool Claim();
 
-    // The socket's full path: the runtime folder and the key made safe for a file name.
+    // Stops answering later starts (the window is closing): a start from now on runs on its own.
+    void StopListening();
+
+    // The socket's full path: the private folder and the key made safe for a file name; empty
+    // when the user has no private folder (the instance then runs unguarded).
     const QString& SocketPath() const { return path_; }
 
     // A key turned into a file name: letters, digits, '-', '_' and '.' stay, every other byte
@@ -39,7 +46,6 @@ Q_SIGNALS:
 
 private:
     bool Listen();
-    void StopListening();
     void OnNewConnection();
     void OnRequestData(int fd);
     void DropConnection(int fd);
@@ -47,6 +53,9 @@ private:
 
     QString path_;
     int listenFd_ = -1;
+    // The socket file this instance made, so that it removes only its own.
+    dev_t socketDevice_ = 0;
+    ino_t socketInode_ = 0;
     std::unique_ptr<QSocketNotifier> listenNotifier_;
     // Connections of later starts, with what each has sent so far.
     struct Connection {

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     setup.kinds = ProgramKinds();
 
     TForm1 form(std::move(setup));
-    QObject::connect(&instance, &SingleInstance::ShowRequested, &form, &TForm1::BringToFront);
+    TieInstanceToWindow(instance, form);
     form.show();
     return app.exec();
 }

@@ -39,11 +39,11 @@ void PortalKeys::KeyDown(int key) {
     // The portal's messages (0) and calendar (1) pages in the desktop's web browser.
     EnableCloseTimer(false);
     if (const int digit = DigitKeyValue(key); digit == 0 || digit == 1) {
-        const std::filesystem::path browser = FindAssociatedProgram("htm");
-        if (!browser.empty() && std::filesystem::is_regular_file(browser)) {
-            const std::string page = Servers().Web.Portal + "/rezident/marela.php?sel=" +
-                                     (digit == 0 ? "VZKAZY" : "KALEND%C1%D8");
-            RunProgram(browser, {Cp1250ToUtf8(page)}, true);
+        const std::string page = Servers().Web.Portal + "/rezident/marela.php?sel=" +
+                                 (digit == 0 ? "VZKAZY" : "KALEND%C1%D8");
+        const DesktopCommand browser = AssociatedCommand("htm", Cp1250ToUtf8(page));
+        if (!browser.program.empty() && std::filesystem::is_regular_file(browser.program)) {
+            RunProgram(browser.program, browser.arguments, true);
             Host().SetCloseInterval(SecondsToMilliseconds(Ini.Obecne.CasChyby));
         }
     }

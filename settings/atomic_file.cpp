@@ -1,6 +1,9 @@
 #include "atomic_file.h"
 
 #include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
@@ -11,23 +14,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The prefix of the temporary copies of a file: ".<name>.", followed by the writer's process
+// number, a dot and six random characters.
+std::string CopyPrefix(const std::string& name) {
+    return "." + name + ".";
+}
+
 // Closes the descriptor and removes the temporary file unless the rename took it.
 class TempFile {
 public:
     explicit TempFile(const fs::path& target)
-        : pattern_(
-              (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string()) {
+        : pattern_((target.parent_path() /
+                    (CopyPrefix(target.filename().string()) + std::to_string(getpid()) + ".XXXXXX"))
+                       .string()) {
         fd_ = mkostemp(pattern_.data(), O_CLOEXEC);
-        created_ = fd_ >= 0;
+        error_ = fd_ >= 0 ? 0 : errno;
     }
     ~TempFile() {
         Close();
-        if (created_ && !renamed_) unlink(pattern_.c_str());
+        if (error_ == 0 && !renamed_) unlink(pattern_.c_str());
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
-    bool ok() const { return created_; }
+    int error() const { return error_; }
     int fd() const { return fd_; }
     const std::string& path() const { return pattern_; }
     bool Close() {
@@ -41,8 +51,28 @@ public:
 private:
     std::string pattern_;
     int fd_ = -1;
-    bool created_ = false;
+    int error_ = 0;
     bool renamed_ = false;
+};
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    // The result of close(), so a failed flush on closing is not lost.
+    bool Close() {
+        const int rc = close(fd_);
+        fd_ = -1;
+        return rc == 0;
+    }
+
+private:
+    int fd_;
 };
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -77,29 +107,84 @@ void SyncFolder(const fs::path& folder) {
     close(fd);
 }
 
+// Overwrites an existing regular file in place: the bytes, then the length, then the disk.
+int OverwriteInPlace(const fs::path& file, std::string_view bytes) {
+    Descriptor fd(open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) return errno;
+    struct stat st {};
+    if (fstat(fd.get(), &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return EINVAL;
+    if (!WriteAll(fd.get(), bytes)) return errno;
+    if (ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) return errno;
+    if (fsync(fd.get()) != 0) return errno;
+    return fd.Close() ? 0 : errno;
+}
+
+// The writer's process number in the name of a copy ("<pid>.XXXXXX"), or 0.
+pid_t WriterOf(std::string_view suffix) {
+    const auto dot = suffix.find('.');
+    if (dot == std::string_view::npos || dot == 0) return 0;
+    pid_t pid = 0;
+    const auto [end, ec] = std::from_chars(suffix.data(), suffix.data() + dot, pid);
+    return ec == std::errc() && end == suffix.data() + dot && pid > 0 ? pid : 0;
+}
+
+bool IsRunning(pid_t pid) {
+    return kill(pid, 0) == 0 || errno == EPERM;
+}
+
 } // namespace
 
-bool ReplaceFileAtomically(const fs::path& target, std::string_view bytes) {
+int ReplaceFileAtomically(const fs::path& target, std::string_view bytes) {
     std::error_code ec;
     fs::path file = target;
     if (fs::is_symlink(file, ec)) {
         const fs::path link = fs::read_symlink(file, ec);
-        if (ec) return false;
+        if (ec) return ec.value();
         file = link.is_absolute() ? link : file.parent_path() / link;
     }
     if (file.parent_path().empty()) file = fs::path(".") / file;
-    if (fs::is_directory(file, ec)) return false;
+    struct stat old {};
+    const bool exists = stat(file.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode)) return EISDIR;
+    if (exists && !S_ISREG(old.st_mode)) return EINVAL;
 
     TempFile temp(file);
-    if (!temp.ok()) return false;
-    struct stat old {};
-    const mode_t mode = stat(file.c_str(), &old) == 0 ? (old.st_mode & 07777) : CreationMode();
-    if (fchmod(temp.fd(), mode) != 0) return false;
-    if (!WriteAll(temp.fd(), bytes)) return false;
-    if (fsync(temp.fd()) != 0) return false;
-    if (!temp.Close()) return false;
-    if (rename(temp.path().c_str(), file.c_str()) != 0) return false;
+    if (temp.error() != 0) {
+        const int error = temp.error();
+        if (exists && (error == EACCES || error == EPERM) && OverwriteInPlace(file, bytes) == 0)
+            return 0;
+        return error;
+    }
+    const mode_t mode = exists ? (old.st_mode & 07777) : CreationMode();
+    if (fchmod(temp.fd(), mode) != 0) return errno;
+    if (!WriteAll(temp.fd(), bytes)) return errno;
+    if (fsync(temp.fd()) != 0) return errno;
+    if (!temp.Close()) return errno;
+    if (rename(temp.path().c_str(), file.c_str()) != 0) return errno;
     temp.MarkRenamed();
     SyncFolder(file.parent_path());
-    return true;
+    return 0;
+}
+
+void RemoveLeftoverCopies(const fs::path& folder, const std::vector<std::string>& names) {
+    constexpr auto kLongestSave = std::chrono::minutes(1);
+    const auto now = fs::file_time_type::clock::now();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        for (const std::string& name : names) {
+            const std::string prefix = CopyPrefix(name);
+            // mkostemp's six characters after the prefix at least.
+            if (entry.size() < prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0)
+                continue;
+            std::error_code entryEc;
+            if (!it->is_regular_file(entryEc) || it->is_symlink(entryEc)) break;
+            const pid_t writer = WriterOf(std::string_view(entry).substr(prefix.size()));
+            const auto written = it->last_write_time(entryEc);
+            const bool old = !entryEc && now - written > kLongestSave;
+            if (old || (writer > 0 && !IsRunning(writer))) fs::remove(it->path(), entryEc);
+            break;
+        }
+    }
 }

@@ -4,9 +4,21 @@
 // step removes the temporary file and leaves the previous target as it was.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
-// True when `target` now holds exactly `bytes`. A symbolic link is followed, so the file it names
-// is replaced and the link stays. A new file gets the permissions a plain create would give it,
-// a replaced one keeps its own.
-bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+// 0 when `target` now holds exactly `bytes`, otherwise the errno of the step that failed (EINVAL
+// when the target is neither a regular file nor missing: a FIFO or a device is never replaced,
+// EISDIR for a folder). A symbolic link is followed, so the file it names is replaced and the link
+// stays. A new file gets the permissions a plain create would give it, a replaced one keeps its
+// own. When the folder refuses the temporary file but the target itself is writable (a folder
+// that belongs to someone else), the target is overwritten in place and flushed instead.
+int ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+// Removes the temporary copies of the files `names` in `folder` that no running process writes
+// any more: the copies of a save that was killed. A copy carries the writer's process number;
+// it goes when that process has ended, or when it is older than a minute (no save takes that
+// long).
+void RemoveLeftoverCopies(const std::filesystem::path& folder,
+                          const std::vector<std::string>& names);

@@ -1,6 +1,7 @@
 #include "form_nastaveni.h"
 
 #include "cp1250.h"
+#include "dialogs.h"
 #include "paths.h"
 
 #include <QBoxLayout>
@@ -104,7 +105,7 @@ TForm_Nastaveni::TForm_Nastaveni(TIni& ini, const fs::path& programFolder, int p
                                  QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      ini_(ini), programFolder_(programFolder) {
+      ini_(ini), original_(ini), programFolder_(programFolder) {
     setObjectName(QStringLiteral("Form_Nastaveni"));
     setWindowTitle(Ui("Nastavení"));
     QFont normal = font();
@@ -143,6 +144,15 @@ TForm_Nastaveni::TForm_Nastaveni(TIni& ini, const fs::path& programFolder, int p
 
     Fill();
     pages->setCurrentIndex(std::clamp(page, 0, 9));
+    // The first field of the page takes the focus, not the row of page captions.
+    QWidget* current = pages->currentWidget();
+    for (QWidget* w = current->nextInFocusChain(); w != current; w = w->nextInFocusChain()) {
+        if (!current->isAncestorOf(w)) break;
+        if (w->focusPolicy() & Qt::TabFocus) {
+            w->setFocus();
+            break;
+        }
+    }
 }
 
 QSpinBox* TForm_Nastaveni::AddTimeGroup(QWidget* page, QBoxLayout* column, std::int32_t* field,
@@ -179,7 +189,7 @@ QWidget* TForm_Nastaveni::MakePage(int kind) {
         QPlainTextEdit* memo = Memo(name, group);
         box->addWidget(memo);
         row->addWidget(group, 1);
-        memos_.push_back({memo, field});
+        memos_.push_back({memo, field, {}});
     };
     auto addCombo = [&](const char* title, const char* name, std::int32_t* field,
                         std::initializer_list<const char*> items) {
@@ -212,6 +222,12 @@ QWidget* TForm_Nastaveni::MakePage(int kind) {
         wavy->setObjectName(QStringLiteral("ComboBox_Obecne_Wavy"));
         wavy->setEditable(false);
         box->addWidget(wavy);
+        auto* missing = new QLabel(sound);
+        missing->setObjectName(QStringLiteral("Label_Obecne_WavyChybi"));
+        missing->setWordWrap(true);
+        missing->setStyleSheet(QStringLiteral("color: #C00000;"));
+        missing->hide();
+        box->addWidget(missing);
         box->addStretch(1);
         row->addWidget(sound, 1);
         break;
@@ -278,13 +294,17 @@ void TForm_Nastaveni::Fill() {
         b.combo->setCurrentIndex(inRange ? *b.field : -1);
         b.shown = b.combo->currentIndex();
     }
-    for (auto& b : memos_) b.memo->setPlainText(ListToText(*b.field));
+    for (auto& b : memos_) {
+        b.memo->setPlainText(ListToText(*b.field));
+        b.shown = b.memo->toPlainText();
+    }
     findChild<QCheckBox*>(QStringLiteral("CheckBox_Obecne_Zesilit"))
         ->setChecked(ini_.Obecne.Zesilit);
     findChild<QCheckBox*>(QStringLiteral("CheckBox_Obecne_Asynchro"))
         ->setChecked(ini_.Obecne.Asynchro);
-    findChild<QLineEdit*>(QStringLiteral("Edit_MHD_Zastavka"))
-        ->setText(ToQString(ini_.MHD.Zastavka));
+    auto* stop = findChild<QLineEdit*>(QStringLiteral("Edit_MHD_Zastavka"));
+    stop->setText(ToQString(ini_.MHD.Zastavka));
+    shownStop_ = stop->text();
 
     auto* wavy = findChild<QComboBox*>(QStringLiteral("ComboBox_Obecne_Wavy"));
     int selected = -1;
@@ -292,8 +312,21 @@ void TForm_Nastaveni::Fill() {
         if (name == ini_.Obecne.Wavy) selected = wavy->count();
         wavy->addItem(ToQString(name));
     }
+    if (selected < 0 && !ini_.Obecne.Wavy.empty()) {
+        // The stored set stays the choice while its folder is away: restoring the folder brings
+        // the voice back. The user is told it is missing.
+        wavy->insertItem(0, ToQString(ini_.Obecne.Wavy));
+        selected = 0;
+        auto* missing = findChild<QLabel*>(QStringLiteral("Label_Obecne_WavyChybi"));
+        const fs::path folder = programFolder_ / "Wav" / Cp1250ToUtf8(ini_.Obecne.Wavy);
+        missing->setText(Ui("Sada zvuků „") + ToQString(ini_.Obecne.Wavy) + Ui("“ chybí (složka ") +
+                         QString::fromStdString(folder.string()) +
+                         Ui("): program je bez ní potichu."));
+        missing->show();
+    }
     if (selected < 0 && wavy->count() > 0) selected = 0;
     wavy->setCurrentIndex(selected);
+    shownSoundSet_ = wavy->currentText();
 }
 
 void TForm_Nastaveni::Store() {
@@ -303,20 +336,37 @@ void TForm_Nastaveni::Store() {
         if (b.spin->value() != b.shown) *b.field = b.spin->value();
     for (const auto& b : combos_)
         if (b.combo->currentIndex() != b.shown) *b.field = b.combo->currentIndex();
-    for (const auto& b : memos_) *b.field = TextToList(b.memo->toPlainText());
+    for (const auto& b : memos_)
+        if (b.memo->toPlainText() != b.shown) *b.field = TextToList(b.memo->toPlainText());
     ini_.Obecne.Zesilit =
         findChild<QCheckBox*>(QStringLiteral("CheckBox_Obecne_Zesilit"))->isChecked();
     ini_.Obecne.Asynchro =
         findChild<QCheckBox*>(QStringLiteral("CheckBox_Obecne_Asynchro"))->isChecked();
-    ini_.Obecne.Wavy =
-        FromQString(findChild<QComboBox*>(QStringLiteral("ComboBox_Obecne_Wavy"))->currentText());
-    ini_.MHD.Zastavka =
-        FromQString(findChild<QLineEdit*>(QStringLiteral("Edit_MHD_Zastavka"))->text());
+    // Texts the code page cannot hold would change on the way back: only an edit stores them.
+    const QString soundSet =
+        findChild<QComboBox*>(QStringLiteral("ComboBox_Obecne_Wavy"))->currentText();
+    if (soundSet != shownSoundSet_ || ini_.Obecne.Wavy.empty())
+        ini_.Obecne.Wavy = FromQString(soundSet); // no set stored: the first one listed
+    const QString stop = findChild<QLineEdit*>(QStringLiteral("Edit_MHD_Zastavka"))->text();
+    if (stop != shownStop_) ini_.MHD.Zastavka = FromQString(stop);
 }
 
 void TForm_Nastaveni::accept() {
     Store();
+    std::vector<TIniChyba> chyby;
+    if (UlozIni(ini_, programFolder_, &chyby) != 0) {
+        std::string text(std::string("Nastavení se nepodařilo uložit.\r\r"_cz) + PopisChyb(chyby));
+        text += "\r\rZměny zůstávají v okně Nastavení: po odstranění příčiny je uložte tlačítkem "
+                "OK, nebo je zrušte tlačítkem Storno."_cz;
+        MessageBoxCZ(text, mtError, mbOK);
+        return;
+    }
     QDialog::accept();
+}
+
+void TForm_Nastaveni::reject() {
+    static_cast<TIniHodnoty&>(ini_) = original_;
+    QDialog::reject();
 }
 
 bool EditSettings(int kind, TIni& ini, const fs::path& programFolder, QWidget* parent) {

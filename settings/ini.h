@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 // A list of settings texts, one item per line of its file (Windows-1250).
 using TIniSeznam = TPoleString;
@@ -62,7 +64,8 @@ struct TIni_Cas {
     bool operator==(const TIni_Cas&) const = default;
 };
 
-struct TIni {
+// The values of the record, every setting and nothing else.
+struct TIniHodnoty {
     TIni_Obecne Obecne;
     TIni_Cas Hodiny;
     TIni_Cas Teplota;
@@ -74,21 +77,53 @@ struct TIni {
     TIni_Cas DomUcto;
     TIni_Cas Text;
 
-    bool operator==(const TIni&) const = default;
+    bool operator==(const TIniHodnoty&) const = default;
+};
+
+// A settings file that could not be read whole or written.
+struct TIniChyba {
+    std::filesystem::path Soubor;
+    int Cteni = 0; // the read's code (TFileBytes: 2 refused, 3 read error, 4 too large), or 0
+    int Zapis = 0; // the errno of the failed write, or 0
+};
+
+// Where a record's values came from: what the files held when the record last read or wrote
+// them, and which files could not be read whole. A save writes only the values that differ from
+// what the files held, so two windows that save in turn keep each other's changes; a file that
+// could not be read whole is never rewritten from the part that was.
+struct TIniPuvod {
+    std::optional<TIniHodnoty> Soubory; // nothing for a record that was never loaded
+    std::vector<TIniChyba> Necitelne;   // the files the load refused or cut short
+};
+
+struct TIni : TIniHodnoty {
+    // Bookkeeping, not a setting: kept up to date by NactiIni and UlozIni, and not compared.
+    mutable TIniPuvod Puvod;
+
+    bool operator==(const TIni& other) const {
+        return static_cast<const TIniHodnoty&>(*this) == other;
+    }
 };
 
 // The process-wide settings record.
 extern TIni Ini;
 
 // Loads every field from <folder>/Hlasovnik.ini and the list files. Missing files, sections and
-// keys give the defaults (empty lists). Returns 0, or 1 when a file that exists could not be read
-// (the fields it would have given keep their defaults).
+// keys give the defaults (empty lists). A file saved as UTF-8 (with or without a byte-order mark)
+// is read as UTF-8. Returns 0, or 1 when a file that exists could not be read whole (not a
+// regular file, a read error, larger than kMaxSettingsFileBytes): the fields it would have given
+// keep their defaults, the file is named in ini.Puvod.Necitelne and a notice goes to standard
+// error. Temporary copies left behind by a save that was killed are removed first.
 int NactiIni(TIni& ini, const std::filesystem::path& folder);
 
-// Writes every field into <folder>/Hlasovnik.ini, keeping the sections, keys and lines of the
-// existing file that the program does not know, and rewrites the five list files. Each file is
-// replaced whole or not at all. Returns 0, or 1 when any file could not be written.
-int UlozIni(const TIni& ini, const std::filesystem::path& folder);
+// Writes the fields that differ from what the files held at the last load or save (every field
+// for a record that was never loaded, and all of a file that is missing now): changed keys go
+// into <folder>/Hlasovnik.ini as it is now, keeping everything else in it, and a changed list
+// replaces its file. A file that could not be read whole is never written. Each file is replaced
+// whole or not at all (or written in place when only the file, not its folder, is writable).
+// Returns 0, or 1 when a changed value could not be saved; the files concerned go to `chyby`.
+int UlozIni(const TIni& ini, const std::filesystem::path& folder,
+            std::vector<TIniChyba>* chyby = nullptr);
 
 // The same on the files of the program folder (ProgramFolder()).
 int NactiIni(TIni& ini);
@@ -97,6 +132,9 @@ int UlozIni(const TIni& ini);
 // The display time in seconds of a kind (0 navigation, 1 clock, ... 9 text); 0 for an index
 // outside 0-9. A time of 0 means the window stays until it is closed by hand.
 std::int32_t DisplayTime(const TIni& ini, int kind);
+
+// The Czech text (Windows-1250) telling which files could not be read or written and why.
+std::string PopisChyb(const std::vector<TIniChyba>& chyby);
 
 // File names inside the program folder.
 inline constexpr const char* kIniFileName = "Hlasovnik.ini";

@@ -1,6 +1,7 @@
 #include "list_file.h"
 
 #include "atomic_file.h"
+#include "cp1250.h"
 #include "string_routines.h"
 #include "text_file.h"
 
@@ -14,13 +15,25 @@ std::string JoinListText(const TIniSeznam& items) {
     return text;
 }
 
-bool ReadListFile(const std::filesystem::path& file, TIniSeznam& items) {
-    TTextFile read = ReadTextFile(file);
-    std::erase(read.text, '\n');
-    SeznamToPole(read.text, "\r", items);
-    return read.code == 0 || read.code == 1; // a missing file is an empty list
+std::string SettingsText(std::string bytes) {
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    const bool bom = bytes.starts_with(kBom);
+    if (bom) bytes.erase(0, kBom.size());
+    // Plain ASCII reads the same either way; Czech text in Windows-1250 is almost never valid
+    // UTF-8, so valid UTF-8 with letters beyond ASCII was saved as UTF-8.
+    bool utf8 = false;
+    std::string converted = Utf8ToCp1250(bytes, &utf8);
+    return utf8 ? converted : bytes;
 }
 
-bool WriteListFile(const std::filesystem::path& file, const TIniSeznam& items) {
+int ReadListFile(const std::filesystem::path& file, TIniSeznam& items) {
+    TTextFile read = ReadTextFile(file);
+    std::string text = SettingsText(std::move(read.text));
+    std::erase(text, '\n');
+    SeznamToPole(text, "\r", items);
+    return read.code;
+}
+
+int WriteListFile(const std::filesystem::path& file, const TIniSeznam& items) {
     return ReplaceFileAtomically(file, JoinListText(items));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "cp1250.h"
 #include "czech_dates.h"
@@ -30,8 +31,8 @@ std::string_view BeforeFirst(std::string_view text, std::string_view marker) {
 }
 
 // The next cell of a row: the text before the first "</td>" without its opening tag (everything
-// up to and including its first ">"); the row continues behind that "</td>". Empty, with the row
-// used up, when no "</td>" is left.
+// up to and including its first ">"), at most kMaxCellText characters of it; the row continues
+// behind that "</td>". Empty, with the row used up, when no "</td>" is left.
 std::string_view NextCell(std::string_view& row) {
     const std::size_t end = row.find(kCellEnd);
     if (end == std::string_view::npos) {
@@ -42,7 +43,7 @@ std::string_view NextCell(std::string_view& row) {
     row.remove_prefix(end + kCellEnd.size());
     if (const std::size_t tagEnd = cell.find('>'); tagEnd != std::string_view::npos)
         cell.remove_prefix(tagEnd + 1);
-    return cell;
+    return cell.substr(0, kMaxCellText);
 }
 
 // Every occurrence of `part` removed in one pass from the left, as DeleteAll does, without a
@@ -52,7 +53,9 @@ void DeleteAllInPlace(std::string& text, std::string_view part) {
     std::size_t read = 0;
     for (std::size_t at; (at = text.find(part, read)) != std::string::npos;
          read = at + part.size()) {
-        std::copy(text.begin() + read, text.begin() + at, text.begin() + kept);
+        // Before the first removal what is kept already stands in its place (and a copy onto
+        // itself would overlap).
+        if (kept != read) std::copy(text.begin() + read, text.begin() + at, text.begin() + kept);
         kept += at - read;
     }
     if (read == 0) return;
@@ -65,8 +68,17 @@ int MillisecondsOfDay(TDateTime time) {
     return ((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.millisecond;
 }
 
-int DepartureMilliseconds(std::string_view departureTime) {
-    return SecondsOfDay(TimeTextToTime(departureTime)) * 1000;
+constexpr int kDayMilliseconds = 24 * 60 * 60 * 1000;
+
+// Milliseconds from the time of day of `now` to the departure, negative for one that has left; a
+// departure more than 12 hours before now is tomorrow's and counts across midnight. None when the
+// text is not a time of day.
+std::optional<int> MillisecondsUntil(std::string_view departureTime, TDateTime now) {
+    const std::optional<TDateTime> time = ParseTime(departureTime);
+    if (!time) return std::nullopt;
+    int until = SecondsOfDay(*time) * 1000 - MillisecondsOfDay(now);
+    if (until < -kDayMilliseconds / 2) until += kDayMilliseconds;
+    return until;
 }
 
 } // namespace
@@ -74,23 +86,22 @@ int DepartureMilliseconds(std::string_view departureTime) {
 std::string DeparturesUrl(std::string_view portal, std::string_view stopName) {
     std::string url(portal);
     url += "/rezident/mhd_.php?tram=on&trol=on&bus=on&stanice_edit=";
-    url += PercentEncode(Cp1250ToUtf8(stopName));
+    url += PercentEncode(stopName, true);
     return url;
 }
 
-bool ReadDepartureTable(std::string_view page, TPoleString& rows,
+bool ReadDepartureTable(std::string& page, TDepartureRows& rows,
                         std::vector<TTOdj_Separ>& departures, int& count) {
     rows.clear();
     departures.clear();
     count = 0;
 
-    // One copy of the page, cleaned in place pass after pass.
-    std::string text(page);
-    std::erase_if(text, [](char c) { return c == '\n' || c == '\r'; });
-    DeleteAllInPlace(text, "<BR>");
-    DeleteAllInPlace(text, "<br>");
+    // The page is cleaned in place pass after pass, never copied.
+    std::erase_if(page, [](char c) { return c == '\n' || c == '\r'; });
+    DeleteAllInPlace(page, "<BR>");
+    DeleteAllInPlace(page, "<br>");
 
-    std::string_view rest = text;
+    std::string_view rest = page;
     const std::size_t heading = rest.find("Odjezdy ze zastávky"_cz);
     if (heading == std::string_view::npos) return false;
     rest.remove_prefix(heading);
@@ -103,15 +114,15 @@ bool ReadDepartureTable(std::string_view page, TPoleString& rows,
     while (static_cast<int>(rows.size()) < kMaxDepartureRows) {
         const std::size_t end = rest.find(kRowEnd);
         if (end == std::string_view::npos) break;
-        rows.emplace_back(rest.substr(0, end + kRowEnd.size()));
+        rows.push_back(rest.substr(0, end + kRowEnd.size()));
         rest.remove_prefix(end + kRowEnd.size());
     }
 
-    const int now = MillisecondsOfDay(Now());
-    for (const std::string& row : rows) {
+    const TDateTime now = Now();
+    for (const std::string_view row : rows) {
         TTOdj_Separ departure;
         SplitDepartureRow(row, departure);
-        if (DepartureMilliseconds(departure.Odjezd) > now)
+        if (MillisecondsUntil(departure.Odjezd, now).value_or(0) > 0)
             departures.push_back(std::move(departure));
     }
     count = static_cast<int>(departures.size());
@@ -139,7 +150,7 @@ bool IsTowardsCity(std::string_view direction) {
 }
 
 int SecondsUntilDeparture(std::string_view departureTime, TDateTime now) {
-    return std::abs(DepartureMilliseconds(departureTime) - MillisecondsOfDay(now)) / 1000;
+    return std::abs(MillisecondsUntil(departureTime, now).value_or(0)) / 1000;
 }
 
 int MinutesUntilDeparture(std::string_view departureTime, TDateTime now) {

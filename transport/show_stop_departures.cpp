@@ -87,9 +87,9 @@ void StopDeparturesKind::ShowStopDepartures() {
     Present();
 
     const TServeryWeb& web = Servers().Web;
-    const std::string page = DownloadTextWithLogin(DeparturesUrl(web.Portal, Ini.MHD.Zastavka),
-                                                   web.PortalUzivatel, web.PortalHeslo);
-    TPoleString rows;
+    std::string page = DownloadTextWithLogin(DeparturesUrl(web.Portal, Ini.MHD.Zastavka),
+                                             web.PortalUzivatel, web.PortalHeslo);
+    TDepartureRows rows;
     std::vector<TTOdj_Separ> departures;
     int count = 0;
     if (!ReadDepartureTable(page, rows, departures, count)) {

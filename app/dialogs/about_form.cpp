@@ -1,15 +1,16 @@
 #include "about_form.h"
 
 #include <QApplication>
-#include <QBitmap>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 
 #include "dialogs.h"
 #include "drawing.h"
 #include "program_notice.h"
-#include "screen.h"
+#include "screen_place.h"
+#include "see_through.h"
 
 TForm_About::TForm_About(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
@@ -20,8 +21,7 @@ TForm_About::TForm_About(QWidget* parent)
     setFixedSize(kClientWidth, kClientHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     picture_.fill(Qt::white);
-    const ScreenSize screen = CurrentScreenSize();
-    move((screen.width - kClientWidth) / 2, (screen.height - kClientHeight) / 2);
+    move(CentredOnScreen(kClientWidth, kClientHeight));
 }
 
 void TForm_About::FormActivate() {
@@ -30,9 +30,8 @@ void TForm_About::FormActivate() {
     DrawPanel(canvas, kClientWidth / 2, kClientHeight / 2, kClientWidth - 40, kClientHeight - 40);
     canvas.font = CanvasFont{"Arial", 16, fsBold, 0xAA0000};
     DrawText(canvas, kClientWidth / 2, kClientHeight / 2, 0, kProgramNotice, haCenter, vaCenter);
-    // Only what is not white shows.
-    setMask(
-        QBitmap::fromImage(picture_.createMaskFromColor(qRgb(255, 255, 255), Qt::MaskOutColor)));
+    // Only what is not white shows, as on the main window.
+    setMask(SeeThroughShape(picture_));
     update();
 }
 
@@ -59,6 +58,13 @@ void TForm_About::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TForm_About::mouseReleaseEvent(QMouseEvent* event) {
+    // A click anywhere on the window closes it, as Esc does: the window has no border and no
+    // button to close it by.
+    event->accept();
+    close();
 }
 
 void ShowAbout() {

@@ -1,6 +1,6 @@
 #pragma once
 // TForm_About: the about window, a framed panel with the program's notice on a see-through
-// window. Esc closes it.
+// window. Esc or a click closes it.
 
 #include <QDialog>
 #include <QImage>
@@ -20,6 +20,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void FormActivate();

@@ -61,7 +61,7 @@ int MessageBoxCZ(std::string_view text, std::uint8_t type, std::uint16_t buttons
 // captions. Returns mrYes or mrNo (Esc and closing the window answer mrNo).
 int ConfirmCZ(std::string_view text, std::uint8_t type);
 
-// The about window; Esc closes it.
+// The about window; Esc or a click closes it.
 void ShowAbout();
 
 // The overview of the launch keywords; closes itself after one minute, or with Esc.

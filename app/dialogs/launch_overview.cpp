@@ -11,7 +11,7 @@
 #include "drawing.h"
 #include "info_kind.h"
 #include "program_notice.h"
-#include "screen.h"
+#include "screen_place.h"
 
 TForm_Prehled_Parametru_Spusteni::TForm_Prehled_Parametru_Spusteni(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -46,8 +46,7 @@ TForm_Prehled_Parametru_Spusteni::TForm_Prehled_Parametru_Spusteni(QWidget* pare
     Timer_Konec->setInterval(kCloseMs);
     connect(Timer_Konec, &QTimer::timeout, this, &QDialog::accept);
 
-    const ScreenSize screen = CurrentScreenSize();
-    move((screen.width - kClientWidth) / 2, (screen.height - kClientHeight) / 2);
+    move(CentredOnScreen(kClientWidth, kClientHeight));
 }
 
 void TForm_Prehled_Parametru_Spusteni::showEvent(QShowEvent* event) {

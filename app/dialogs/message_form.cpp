@@ -13,6 +13,7 @@
 #include "cp1250.h"
 #include "dialogs.h"
 #include "screen.h"
+#include "screen_place.h"
 
 namespace {
 
@@ -196,7 +197,7 @@ void TMessageForm::LayOut(const QString& text, std::uint16_t buttons) {
         shown[j]->show();
     }
     setFixedSize(clientWidth, clientHeight);
-    move((screen.width - clientWidth) / 2, (screen.height - clientHeight) / 2);
+    move(CentredOnScreen(clientWidth, clientHeight));
 
     // The keyboard starts on the default button, or on the first button shown.
     if (buttons & mbOK)

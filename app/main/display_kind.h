@@ -4,6 +4,8 @@
 // restart hands on. Its records and selections are its own. The kinds of a program are joined
 // to the window by one table (KindEntry) given at its start.
 
+#include <QPoint>
+
 #include <memory>
 #include <span>
 #include <string>
@@ -28,6 +30,8 @@ public:
     virtual void Show() = 0;
     // A key, after the window has spoken a digit.
     virtual void KeyDown(int key) { (void)key; }
+    // A left click at a point of the window.
+    virtual void Click(QPoint at) { (void)at; }
     // Opens the detail window of the current row; false where the kind has none.
     virtual bool OpenDetail() { return false; }
     // Whether the open detail can be printed, and printing it.

@@ -3,6 +3,8 @@
 #include <charconv>
 
 #include "cp1250.h"
+#include "form1.h"
+#include "single_instance.h"
 
 namespace {
 
@@ -19,6 +21,11 @@ bool ReadNumber(std::string_view text, int& value) {
 
 std::string InstanceKey(std::string_view firstParameter) {
     return "Hlasovnik_exe_356s5959wdt" + std::string(firstParameter);
+}
+
+void TieInstanceToWindow(SingleInstance& instance, TForm1& window) {
+    QObject::connect(&instance, &SingleInstance::ShowRequested, &window, &TForm1::BringToFront);
+    QObject::connect(&window, &TForm1::Closing, &instance, &SingleInstance::StopListening);
 }
 
 std::optional<std::string> ScreenTooSmallMessage(ScreenSize screen) {

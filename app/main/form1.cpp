@@ -2,14 +2,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBitmap>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 
 #include <algorithm>
 #include <climits>
@@ -29,6 +28,8 @@
 #include "paths.h"
 #include "restart.h"
 #include "screen.h"
+#include "screen_place.h"
+#include "see_through.h"
 #include "servers.h"
 
 bool CompactScreen = false;
@@ -102,13 +103,9 @@ void TForm1::FitWindow(int width, int height) {
         image_ = QImage(width, height, QImage::Format_RGB32);
         image_.fill(Qt::white);
     }
-    QPoint origin;
-    if (const QScreen* primary = QGuiApplication::primaryScreen())
-        origin = primary->geometry().topLeft();
     // Place and size in one step, so that the window never shows at the new size in the old
     // place; then hold the size.
-    setGeometry(origin.x() + (screen.width - width) / 2, origin.y() + (screen.height - height) / 2,
-                width, height);
+    setGeometry(QRect(CentredOnScreen(width, height), QSize(width, height)));
     setFixedSize(width, height);
 }
 
@@ -140,12 +137,7 @@ void TForm1::DrawNavigationBar(const std::vector<std::string>& labels, int selec
 
 void TForm1::Present() {
     // Every pure-white pixel is see-through: the shape keeps only what the handlers drew.
-    QRegion shape(
-        QBitmap::fromImage(image_.createMaskFromColor(qRgb(255, 255, 255), Qt::MaskInColor)));
-    // An empty shape would mean "no shape" (a white square): a point outside the window keeps
-    // an all-white canvas invisible instead.
-    if (shape.isEmpty()) shape = QRegion(-1, -1, 1, 1);
-    setMask(shape);
+    setMask(SeeThroughShape(image_));
     if (isVisible()) {
         repaint();
         // Out to the screen now: the handler may block (a download, opening the sound device).
@@ -284,6 +276,18 @@ void TForm1::CreatePopupMenu() {
     add("Hlasovnik"_cz, {QKeySequence(Qt::Key_F1)}, &TForm1::MenuHlasovnikClick);
     popupMenu_->addSeparator();
     add("Konec"_cz, {QKeySequence(Qt::Key_Escape)}, &TForm1::MenuKonecClick);
+    // The window waits while its menu is open, and gives the full time again when it closes.
+    connect(popupMenu_, &QMenu::aboutToShow, this, [this] { timer_Konec_.stop(); });
+    connect(popupMenu_, &QMenu::aboutToHide, this, [this] {
+        if (!closed_) EnableCloseTimer(closeEnabled_);
+    });
+}
+
+void TForm1::HoldCloseTimer(const std::function<void()>& dialog) {
+    // The countdown stands while the dialog is open and starts again when it has closed.
+    timer_Konec_.stop();
+    dialog();
+    if (!closed_) EnableCloseTimer(closeEnabled_);
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
@@ -322,7 +326,8 @@ void TForm1::MenuTiskClick() {
     if (IsDetailShown()) {
         if (kind_) kind_->Print();
     } else {
-        MessageBoxCZ("Tisk zatím behužel není podporován..."_cz, mtInformation, mbOK);
+        HoldCloseTimer(
+            [] { MessageBoxCZ("Tisk zatím behužel není podporován..."_cz, mtInformation, mbOK); });
     }
 }
 
@@ -331,11 +336,11 @@ void TForm1::MenuAktualizaceProgramuClick() {
 }
 
 void TForm1::MenuPrehledParametruSpusteniClick() {
-    ShowLaunchOverview();
+    HoldCloseTimer(ShowLaunchOverview);
 }
 
 void TForm1::MenuHlasovnikClick() {
-    ShowAbout();
+    HoldCloseTimer(ShowAbout);
 }
 
 void TForm1::MenuKonecClick() {
@@ -351,6 +356,10 @@ void TForm1::FormDblClick() {
 
 void TForm1::mouseDoubleClickEvent(QMouseEvent*) {
     FormDblClick();
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent* event) {
+    if (kind_ && event->button() == Qt::LeftButton) kind_->Click(event->position().toPoint());
 }
 
 // --- Activation, keys, closing --------------------------------------------------------------
@@ -407,6 +416,7 @@ void TForm1::FormClose() {
     if (closed_) return;
     closed_ = true;
     timer_Konec_.stop();
+    Q_EMIT Closing();
     SetDownloadProgress({});
     UlozIni(Ini, setup_.programFolder);
     speech_.Release();

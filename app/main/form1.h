@@ -138,6 +138,8 @@ public:
 Q_SIGNALS:
     // The first activation has drawn (tests wait for it).
     void FirstDrawn();
+    // The window has begun to close (before the settings are saved).
+    void Closing();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -145,11 +147,14 @@ protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreatePopupMenu();
+    // Runs a modal dialog with the close countdown held.
+    void HoldCloseTimer(const std::function<void()>& dialog);
     int KindDisplayTime() const;
     void SaveScreenshot();
     void FormClose();

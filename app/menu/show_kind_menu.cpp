@@ -1,10 +1,43 @@
-// The kind menu: the eight information kinds, one chosen with the arrow keys and Enter.
+// The kind menu: the eight information kinds, one chosen with the arrow keys and Enter, or with a
+// click.
 
 #include "menu_kind.h"
+
+#include <cstdlib>
 
 #include "dialogs.h"
 #include "drawing.h"
 #include "keys.h"
+
+namespace {
+
+// The rows' geometry: row i is a panel centred at y = step × i + 50 across the window, its
+// 20-pixel frame included.
+int RowStep() {
+    return CompactScreen ? 60 : 90;
+}
+int RowPanelHeight() {
+    return CompactScreen ? 30 : 50;
+}
+constexpr int kPanelFrame = 20;
+constexpr int kRows = 8;
+
+// The row whose panel holds the point (the nearer one where two frames overlap), or -1.
+int RowAt(QPoint at, int width) {
+    if (at.x() < 0 || at.x() >= width) return -1;
+    int best = -1;
+    int bestDistance = RowPanelHeight() / 2 + kPanelFrame;
+    for (int i = 0; i < kRows; ++i) {
+        const int distance = std::abs(at.y() - (RowStep() * i + 50));
+        if (distance <= bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+} // namespace
 
 void MenuKind::ShowKindMenu() {
     if (Busy) return;
@@ -19,11 +52,11 @@ void MenuKind::ShowKindMenu() {
     c.brush = {clWhite, true};
     c.Rectangle(0, 0, c.Width(), c.Height());
 
-    const int step = CompactScreen ? 60 : 90;
+    const int step = RowStep();
     const int extra = CompactScreen ? 0 : 10;
-    const int panelHeight = CompactScreen ? 30 : 50;
+    const int panelHeight = RowPanelHeight();
     const int width = c.Width();
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kRows; ++i) {
         const int y = step * i;
         DrawPanel(width / 2, y + 50, width - 40, panelHeight);
         const bool selected = i == MenuIndex;
@@ -55,4 +88,14 @@ void MenuKind::MenuKeyDown(int key) {
         ShowKindMenu();
     }
     if (!Host().IsClosed()) EnableCloseTimer(true);
+}
+
+void MenuKind::KindMenuClick(QPoint at) {
+    const int row = RowAt(at, canvas().Width());
+    if (Busy || row < 0) return;
+    // The chosen item shows selected while the program restarts into its kind.
+    MenuIndex = static_cast<std::uint8_t>(row);
+    ShowKindMenu();
+    Present();
+    MenuKeyDown(vkReturn);
 }

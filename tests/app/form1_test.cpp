@@ -16,6 +16,7 @@
 #include "download.h"
 #include "drawing.h"
 #include "form_fixture.h"
+#include "free_text.h"
 #include "http_server.h"
 #include "keys.h"
 #include "menu_kind.h"
@@ -88,6 +89,90 @@ TEST(Form1, TextKindSpeaksOnlyItsTwoWords) {
         TForm1& form = f.Start({std::string("Klávesnice"_cz)});
         EXPECT_TRUE(form.Speech().Snippets().empty());
         EXPECT_EQ(form.KindText, std::string("Klávesnice"_cz));
+    }
+}
+
+// Texts of every length stay whole on a 1920-pixel screen: shown smaller, and below the smallest
+// readable size on more lines, always inside the panel.
+TEST(Form1, LongFreeTextShrinksThenWrapsInsideThePanel) {
+    const std::string pangram(std::string_view("Příliš žluťoučký kůň úpěl ďábelské ódy"_cz));
+    const std::string fourTimes = pangram + " " + pangram + " " + pangram + " " + pangram;
+    std::string many;
+    for (int i = 0; i < 8; ++i) many += (i ? " " : "") + pangram;
+    struct Case {
+        std::string text;
+        int size;  // 0: below 24 but not below 16
+        int lines; // 0: more than one
+        const char* png;
+    };
+    const Case cases[] = {
+        {pangram, 24, 1, nullptr},
+        {fourTimes, 0, 1, "text_smaller.png"},
+        {many, 16, 0, "text_wrapped.png"},
+        {std::string(300, 'W'), 16, 0, nullptr}, // one word longer than the screen
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 20) + " (" + std::to_string(c.text.size()) + ")");
+        FormFixture f;
+        TForm1& form = f.Start({c.text});
+        if (c.png) f.SaveScreenshot(c.png);
+
+        QImage probe(1, 1, QImage::Format_RGB32);
+        Canvas canvas(probe);
+        canvas.font = CanvasFont{"Arial", 24, fsBold, 0xFF0000};
+        const FreeTextLayout layout = LayOutFreeText(canvas, c.text, 1920 - 60);
+        if (c.size)
+            EXPECT_EQ(layout.size, c.size);
+        else
+            EXPECT_TRUE(layout.size > 16 && layout.size < 24) << layout.size;
+        if (c.lines)
+            EXPECT_EQ(layout.lines.size(), static_cast<std::size_t>(c.lines));
+        else
+            EXPECT_GT(layout.lines.size(), 1u);
+        // Nothing is lost: the lines hold the text's letters in order.
+        std::string joined, letters;
+        for (const std::string& line : layout.lines) {
+            EXPECT_LE(TextExtent(canvas, line).width(), 1920 - 60) << line;
+            joined += line;
+        }
+        std::erase(joined, ' ');
+        std::erase_if(letters = c.text, [](char ch) { return ch == ' '; });
+        EXPECT_EQ(joined, letters);
+
+        // The window fits the screen and no letter lies on the panel's frame: the frame's
+        // columns keep their colour from top to bottom.
+        const QImage& image = form.canvasImage();
+        EXPECT_LE(image.width(), 1920);
+        for (const int x : {5, image.width() - 6}) {
+            int overdrawn = 0;
+            for (int y = 20; y < image.height() - 20; ++y)
+                overdrawn += image.pixel(x, y) != image.pixel(x, 20);
+            EXPECT_EQ(overdrawn, 0) << "column " << x;
+        }
+    }
+}
+
+TEST(Form1, ClickOnAKindMenuItemStartsThatKind) {
+    struct Case {
+        QPoint at;
+        Qt::MouseButton button;
+        std::string kindText; // empty: nothing starts
+    };
+    const Case cases[] = {
+        {{170, 50}, Qt::LeftButton, "HODINY"},
+        {{300, 90 * 2 + 50 - 40}, Qt::LeftButton, "MHD"},    // on the frame of the row
+        {{10, 90 * 7 + 50 + 44}, Qt::LeftButton, "DOMUCTO"}, // the last row's lower frame
+        {{170, 745}, Qt::LeftButton, ""},                    // below the last row
+        {{170, 90 * 2 + 50}, Qt::MiddleButton, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kindText);
+        FormFixture f;
+        TForm1& form = f.Start({});
+        QTest::mouseClick(&form, c.button, {}, c.at);
+        EXPECT_EQ(form.KindText, c.kindText);
+        // The restart was tried (this program folder has no updater, so it says so).
+        EXPECT_EQ(form.Speech().Snippets().empty(), c.kindText.empty());
     }
 }
 

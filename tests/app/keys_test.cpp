@@ -34,6 +34,38 @@ TEST(Keys, VirtualKeyCodes) {
     }
 }
 
+TEST(Keys, NumberRowIsTheDigitWhateverTheLayoutTypes) {
+    // What the Czech layout types on the number row 1 … 9, 0 without Shift, and the row's XKB
+    // keycodes 10 … 19.
+    const int czechRow[] = {Qt::Key_Plus,   0x11A /* Ě */, 0x160 /* Š */,  0x10C /* Č */,
+                            0x158 /* Ř */,  0x17D /* Ž */, Qt::Key_Yacute, Qt::Key_Aacute,
+                            Qt::Key_Iacute, Qt::Key_Eacute};
+    for (int i = 0; i < 10; ++i) {
+        const quint32 scanCode = 10 + static_cast<quint32>(i);
+        QKeyEvent event(QEvent::KeyPress, czechRow[i], Qt::NoModifier, scanCode, 0, 0);
+        EXPECT_EQ(DigitKeyValue(VirtualKeyCode(event)), (i + 1) % 10) << scanCode;
+    }
+    struct Case {
+        int qtKey;
+        Qt::KeyboardModifiers modifiers;
+        quint32 scanCode;
+        int code;
+    };
+    const Case cases[] = {
+        {Qt::Key_Exclam, Qt::ShiftModifier, 10, '1'}, // Shift is not examined
+        {Qt::Key_5, Qt::NoModifier, 14, '5'},
+        // The keypad keeps its own codes: its keys lie elsewhere (the 5 is keycode 84).
+        {Qt::Key_5, Qt::KeypadModifier, 84, 101},
+        {Qt::Key_Plus, Qt::KeypadModifier, 86, 107},
+        {Qt::Key_Plus, Qt::NoModifier, 21, 0}, // the key beside the row
+        {Qt::Key_Q, Qt::NoModifier, 24, 'Q'},
+    };
+    for (const Case& c : cases) {
+        QKeyEvent event(QEvent::KeyPress, c.qtKey, c.modifiers, c.scanCode, 0, 0);
+        EXPECT_EQ(VirtualKeyCode(event), c.code) << c.scanCode;
+    }
+}
+
 TEST(Keys, DigitValues) {
     EXPECT_EQ(DigitKeyValue('5'), 5);
     EXPECT_EQ(DigitKeyValue(vkNumpad0 + 5), 5);

@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 
 #include "ini.h"
-#include "temp_dir.h"
+#include "program_folder.h"
 #include "x11_windows.h"
 
 namespace {
@@ -23,41 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kWindowName = "HLASOVNIK";
-
-class ProgramFolder {
-public:
-    ProgramFolder() {
-        fs::copy_file(HL_PROGRAM, dir_ / "hlasovnik");
-        fs::copy_file(HL_UPDATER, dir_ / "update.dat");
-        fs::create_directory_symlink(fs::path(HL_PROGRAM_DIR) / "Wav", dir_ / "Wav");
-        fs::create_directory(dir_ / "run");
-        ::chmod((dir_ / "run").c_str(), 0700);
-        fs::create_directory(dir_ / "tmp");
-    }
-
-    void Settings(const TIni& ini) { ASSERT_EQ(UlozIni(ini, dir_.path()), 0); }
-
-    // Starts the program with the parameters and extra environment entries.
-    std::unique_ptr<QProcess> Start(const QStringList& parameters,
-                                    const QStringList& environment = {}) {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("XDG_RUNTIME_DIR", QString::fromStdString((dir_ / "run").string()));
-        env.insert("TMPDIR", QString::fromStdString((dir_ / "tmp").string()));
-        for (const QString& entry : environment)
-            env.insert(entry.section('=', 0, 0), entry.section('=', 1));
-        process->setProcessEnvironment(env);
-        process->start(QString::fromStdString((dir_ / "hlasovnik").string()), parameters);
-        EXPECT_TRUE(process->waitForStarted(10000));
-        return process;
-    }
-
-    fs::path operator/(std::string_view name) const { return dir_ / name; }
-
-private:
-    TempDir dir_;
-};
 
 std::string Screenshot(const std::string& name) {
     return std::string(HL_SCREENSHOT_DIR) + "/" + name;

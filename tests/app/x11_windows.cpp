@@ -43,6 +43,18 @@ int XServer::ScreenHeight() const {
 }
 
 std::vector<XTopLevel> XServer::Windows(const std::string& name) {
+    std::vector<XTopLevel> found = AllWindows();
+    std::erase_if(found, [&name](const XTopLevel& w) { return w.name != name; });
+    return found;
+}
+
+std::vector<XTopLevel> XServer::WindowsOf(long pid) {
+    std::vector<XTopLevel> found = AllWindows();
+    std::erase_if(found, [pid](const XTopLevel& w) { return w.pid != pid; });
+    return found;
+}
+
+std::vector<XTopLevel> XServer::AllWindows() {
     std::vector<XTopLevel> found;
     if (!display_) return found;
     Window root = 0, parent = 0;
@@ -56,10 +68,9 @@ std::vector<XTopLevel> XServer::Windows(const std::string& name) {
         if (!XGetWindowAttributes(display_, children[i], &attributes)) continue;
         if (attributes.map_state != IsViewable) continue;
         char* windowName = nullptr;
-        if (!XFetchName(display_, children[i], &windowName) || !windowName) continue;
-        const std::string title = windowName;
-        XFree(windowName);
-        if (title != name) continue;
+        std::string title;
+        if (XFetchName(display_, children[i], &windowName) && windowName) title = windowName;
+        if (windowName) XFree(windowName);
         XTopLevel window;
         window.id = children[i];
         window.name = title;
@@ -131,5 +142,26 @@ void XServer::SendKey(Window window, unsigned long keysym) {
     XSendEvent(display_, window, True, KeyPressMask, reinterpret_cast<XEvent*>(&event));
     event.type = KeyRelease;
     XSendEvent(display_, window, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&event));
+    XFlush(display_);
+}
+
+void XServer::Click(const XTopLevel& window, int x, int y, unsigned int button) {
+    XButtonEvent event{};
+    event.display = display_;
+    event.window = window.id;
+    event.root = DefaultRootWindow(display_);
+    event.subwindow = None;
+    event.time = CurrentTime;
+    event.x = x;
+    event.y = y;
+    event.x_root = window.x + x;
+    event.y_root = window.y + y;
+    event.button = button;
+    event.same_screen = True;
+    event.type = ButtonPress;
+    XSendEvent(display_, window.id, True, ButtonPressMask, reinterpret_cast<XEvent*>(&event));
+    event.type = ButtonRelease;
+    event.state = button == 1 ? Button1Mask : button == 3 ? Button3Mask : 0;
+    XSendEvent(display_, window.id, True, ButtonReleaseMask, reinterpret_cast<XEvent*>(&event));
     XFlush(display_);
 }

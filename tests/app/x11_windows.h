@@ -30,6 +30,8 @@ public:
     int ScreenHeight() const;
     // The mapped top-level windows called `name`, bottom to top.
     std::vector<XTopLevel> Windows(const std::string& name);
+    // The mapped top-level windows of a process, named or not (menus have no name), bottom to top.
+    std::vector<XTopLevel> WindowsOf(long pid);
     // Waits until `accept` takes one of the windows called `name`.
     std::optional<XTopLevel> WaitForWindow(const std::string& name,
                                            const std::function<bool(const XTopLevel&)>& accept,
@@ -40,8 +42,13 @@ public:
     unsigned long Pixel(Window window, int x, int y);
     // Presses and releases a key (an X keysym) in the window.
     void SendKey(Window window, unsigned long keysym);
+    // Presses and releases a mouse button (1 left, 3 right) at a point of the window.
+    void Click(const XTopLevel& window, int x, int y, unsigned int button);
 
 private:
+    // Every mapped top-level window, with `name` "" when it has none.
+    std::vector<XTopLevel> AllWindows();
+
     Display* display_ = nullptr;
 };
 

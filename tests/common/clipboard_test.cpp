@@ -63,14 +63,16 @@ protected:
                 unsetenv(name.c_str());
     }
 
-    void InstallEditor() {
+    // The editor's entry runs `exec`, where EDITOR stands for the script.
+    void InstallEditor(const std::string& exec = "EDITOR %F") {
         const fs::path editor =
             desktop_.write("editor.sh", "#!/bin/sh\nprintf '%s' \"$1\" > '" +
                                             (desktop_ / "opened").string() + "'\n");
         fs::permissions(editor, fs::perms::owner_all);
+        std::string line = exec;
+        line.replace(line.find("EDITOR"), 6, editor.string());
         desktop_.write("data/applications/editor.desktop",
-                       "[Desktop Entry]\nType=Application\nName=Editor\nExec=" + editor.string() +
-                           " %F\n");
+                       "[Desktop Entry]\nType=Application\nName=Editor\nExec=" + line + "\n");
         desktop_.write("config/mimeapps.list",
                        "[Default Applications]\ntext/plain=editor.desktop;\n");
     }
@@ -115,6 +117,23 @@ TEST_F(PasteIntoEditor, TextGoesToANewFileOpenedInTheEditor) {
     fs::remove(desktop_ / "opened");
     PasteIntoTextEditor("druhy");
     EXPECT_EQ(fs::path(Opened()), work_ / "schranka_2.txt");
+}
+
+TEST_F(PasteIntoEditor, EditorsStartedThroughAnotherProgramGetTheFile) {
+    // Packaged editors start through a launcher or a shell; the file goes to the editor, never
+    // to the launcher as its program or to the shell as a script. (The last entry quotes as the
+    // desktop entry standard says: backslashes doubled in the file.)
+    for (const char* exec :
+         {"/usr/bin/env APP_HINT=1 EDITOR %F", R"(/bin/sh -c 'exec "$0" "$1"' EDITOR %f)",
+          R"(/bin/sh -c "exec \\"\\$0\\" \\"\\$1\\"" EDITOR %f)"}) {
+        SCOPED_TRACE(exec);
+        fs::remove(desktop_ / "opened");
+        InstallEditor(exec);
+        PasteIntoTextEditor("echo spusten > /dev/null");
+        const fs::path file = Opened();
+        EXPECT_EQ(file.parent_path(), work_.path());
+        EXPECT_EQ(ReadBytes(file), "echo spusten > /dev/null\r\n");
+    }
 }
 
 TEST_F(PasteIntoEditor, FailuresShowTheirErrorBox) {

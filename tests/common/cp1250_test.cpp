@@ -3,6 +3,9 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 TEST(Cp1250, LiteralMatchesIconvForEveryCzechLetter) {
     const std::string_view lit = "ěščřžýáíéúůťďňĚŠČŘŽÝÁÍÉÚŮŤĎŇ"_cz;
     EXPECT_EQ(lit, Utf8ToCp1250("ěščřžýáíéúůťďňĚŠČŘŽÝÁÍÉÚŮŤĎŇ"));
@@ -28,6 +31,24 @@ TEST(Cp1250, UnmappableCharactersBecomeQuestionMarks) {
     Utf8ToCp1250("\xC3(", &ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(FromQString(QStringLiteral("x漢y")), "x?y");
+}
+
+TEST(Cp1250, InPlaceConversionAgreesWithTheCopy) {
+    // Short texts, characters the code page lacks, and long ones whose characters straddle the
+    // pieces the conversion works in.
+    std::vector<std::string> texts = {"", "Náměstí Svobody", "a€b漢c\xEF\xBB\xBF"};
+    for (std::size_t pad = 4090; pad < 4100; ++pad) texts.push_back(std::string(pad, 'x') + "žš𝄞ř");
+    std::string mixed;
+    for (int i = 0; i < 5000; ++i) mixed += "ě漢a𝄞";
+    texts.push_back(mixed);
+    for (const std::string& utf8 : texts) {
+        std::string text = utf8;
+        ASSERT_TRUE(Utf8ToCp1250InPlace(text)) << utf8.size();
+        EXPECT_EQ(text, Utf8ToCp1250(utf8)) << utf8.size();
+    }
+    std::string broken = "N\xE1m\xC3(";
+    EXPECT_FALSE(Utf8ToCp1250InPlace(broken));
+    EXPECT_EQ(broken, "N\xE1m\xC3(");
 }
 
 TEST(Cp1250, Utf8Validity) {

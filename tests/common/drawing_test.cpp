@@ -1,6 +1,7 @@
 #include "drawing.h"
 
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,22 @@ TEST(DrawText, AnchorsPlaceTheBoxAroundThePoint) {
         EXPECT_TRUE(box.adjusted(-1, -1, 1, 1).contains(ink)) << c.h << c.v;
         EXPECT_GT(ink.width(), e.width() * 3 / 4) << c.h << c.v;
     }
+}
+
+TEST(DrawText, AHugeTextIsMeasuredAndDrawnByItsBeginningOnly) {
+    // Twenty megabytes in one line: what is measured and drawn is its first kMaxDrawnText
+    // characters, so a right-aligned text still ends at its anchor.
+    const std::string huge(20 << 20, 'W');
+    const std::string_view shown = std::string_view(huge).substr(0, Canvas::kMaxDrawnText);
+    QImage image = Filled(400, 100);
+    Canvas canvas(image);
+    EXPECT_EQ(TextExtent(canvas, huge), TextExtent(canvas, shown));
+    DrawText(canvas, 390, 10, 0, huge, haRight, vaTop);
+    QImage expected = Filled(400, 100);
+    Canvas reference(expected);
+    DrawText(reference, 390, 10, 0, shown, haRight, vaTop);
+    EXPECT_EQ(image, expected);
+    EXPECT_FALSE(Ink(image).isEmpty());
 }
 
 TEST(DrawText, LeavesFontAndBackgroundModeAsTheyWere) {

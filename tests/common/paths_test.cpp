@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -156,6 +159,56 @@ TEST(Paths, FileSizeOf) {
     EXPECT_EQ(FileSizeOf(dir / "missing"), -1);
     EXPECT_EQ(FileSizeOf(dir / "five/below"), -1);
     EXPECT_EQ(FileSizeOf(dir.path()), -2);
+}
+
+} // namespace
+
+namespace {
+
+// Makes `folder` look like a working folder of the process `pid` started at `start`.
+void OwnedBy(const fs::path& folder, long pid, const std::string& start) {
+    fs::create_directories(folder);
+    std::ofstream(folder / kWorkFolderOwnerFile) << pid << ' ' << start << '\n';
+}
+
+std::string StartOfThisProcess() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text;
+    std::getline(stat, text);
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i <= 22; ++i) fields >> field;
+    return field;
+}
+
+TEST(Paths, WorkFoldersOfEndedProcessesAreRemovedBeforeANewOne) {
+    TempDir base;
+    const long self = static_cast<long>(getpid());
+    const std::string start = StartOfThisProcess();
+    OwnedBy(base / "hlasovnik_exe", self, std::to_string(std::stoull(start) + 1)); // number reused
+    OwnedBy(base / "hlasovnik_exe(2)", self, start);                               // running
+    OwnedBy(base / "hlasovnik_exe(3)", 999999999, start);                          // ended
+    fs::create_directories(base / "hlasovnik_exe(4)/sub");                         // no owner, old
+    fs::last_write_time(base / "hlasovnik_exe(4)",
+                        fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    fs::create_directories(base / "hlasovnik_exe(5)");    // no owner, being made just now
+    OwnedBy(base / "hlasovnik_exe(x)", 999999999, start); // another name
+    OwnedBy(base / "jiny(2)", 999999999, start);
+
+    fs::path made;
+    ASSERT_EQ(CreateWorkFolder(base.path(), "hlasovnik_exe", true, "", made), 0);
+    EXPECT_EQ(made, base / "hlasovnik_exe");
+    // The new folder names its owner: this process.
+    std::ifstream owner(made / kWorkFolderOwnerFile);
+    long pid = 0;
+    std::string started;
+    owner >> pid >> started;
+    EXPECT_EQ(pid, self);
+    EXPECT_EQ(started, start);
+    for (const char* gone : {"hlasovnik_exe(3)", "hlasovnik_exe(4)"})
+        EXPECT_FALSE(fs::exists(base / gone)) << gone;
+    for (const char* kept : {"hlasovnik_exe(2)", "hlasovnik_exe(5)", "hlasovnik_exe(x)", "jiny(2)"})
+        EXPECT_TRUE(fs::exists(base / kept)) << kept;
 }
 
 } // namespace

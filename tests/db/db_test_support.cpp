@@ -34,6 +34,16 @@ int OpenTestDatabase(TSQL& sql, std::string& error, const std::string& database)
                    s.password);
 }
 
+std::unique_ptr<TcpProxy> ProxyToTestServer() {
+    const TestServer& s = Server();
+    return s.ok ? std::make_unique<TcpProxy>(s.host, s.port) : nullptr;
+}
+
+int OpenTestDatabaseAt(TSQL& sql, int port, std::string& error) {
+    const TestServer& s = Server();
+    return SqlOpen(sql, "127.0.0.1", s.user, error, port, s.database, s.password);
+}
+
 int ClosedPort() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -53,6 +63,13 @@ TLocalServerPlaces NoPlaces() {
 TLocalServerPlaces PlacesWithExecutable(const fs::path& exe) {
     TLocalServerPlaces places;
     places.executables = {exe};
+    return places;
+}
+
+TLocalServerPlaces PlacesWithServer(const TempDir& dir, const fs::path& exe,
+                                    const fs::path& dataDir) {
+    TLocalServerPlaces places = PlacesWithExecutable(exe);
+    places.configFiles = {dir.write("server.cnf", "[mysqld]\ndatadir=" + dataDir.string() + "\n")};
     return places;
 }
 

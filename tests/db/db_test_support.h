@@ -5,11 +5,13 @@
 #include "local_server.h"
 #include "mariadb_server.h"
 #include "sql.h"
+#include "tcp_proxy.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 // The server's values; fails the test when the fixture did not start it.
@@ -18,6 +20,13 @@ const TestServer& Server();
 // Opens the test database on `sql` (0 on success).
 int OpenTestDatabase(TSQL& sql, std::string& error, const std::string& database = "");
 
+// A proxy in front of the test server (nullptr, and a failed test, without the server).
+std::unique_ptr<TcpProxy> ProxyToTestServer();
+
+// Opens the test database on `sql` through another port of 127.0.0.1, such as a proxy's in front
+// of the test server (0 on success).
+int OpenTestDatabaseAt(TSQL& sql, int port, std::string& error);
+
 // A free loopback port that nothing listens on.
 int ClosedPort();
 
@@ -25,6 +34,9 @@ int ClosedPort();
 TLocalServerPlaces NoPlaces();
 // Places where the usual-places list holds only `exe`.
 TLocalServerPlaces PlacesWithExecutable(const std::filesystem::path& exe);
+// The same with a configuration in `dir` whose server keeps its data in `dataDir`.
+TLocalServerPlaces PlacesWithServer(const TempDir& dir, const std::filesystem::path& exe,
+                                    const std::filesystem::path& dataDir);
 
 // Writes an executable shell script that runs `body`.
 std::filesystem::path WriteScript(const TempDir& dir, const std::string& name,

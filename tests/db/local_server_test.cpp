@@ -100,15 +100,26 @@ TEST_F(LocalServerTest, StartRunsTheExecutableDetached) {
     TLokalniSQLServer server;
     std::string message;
     const fs::path marker = dir / "started";
-    SetLocalServerPlaces(PlacesWithExecutable(
-        WriteScript(dir, "mariadbd", "echo \"$#\" > '" + marker.string() + "'")));
+    const fs::path exe = WriteScript(dir, "mariadbd", "echo \"$#\" > '" + marker.string() + "'");
+    fs::create_directory(dir / "data");
+    SetLocalServerPlaces(PlacesWithServer(dir, exe, dir / "data"));
     EXPECT_EQ(SqlStartLocalServer(server, message), 0);
     for (int i = 0; i < 100 && !fs::exists(marker); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(ReadBytes(marker), "0\n"); // no arguments
 
+    // Never a second server on a data folder in use: the test server's, whose files it locks.
+    ASSERT_FALSE(Server().dataDir.empty());
+    fs::remove(marker);
+    SetLocalServerPlaces(PlacesWithServer(dir, exe, Server().dataDir));
+    EXPECT_EQ(SqlStartLocalServer(server, message), 2);
+    EXPECT_EQ(message,
+              "MySQLd.exe = " + exe.string() + " - data folder " + Server().dataDir + " in use...");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(fs::exists(marker));
+
     const fs::path plain = dir.write("mysqld", "not a program");
-    SetLocalServerPlaces(PlacesWithExecutable(plain));
+    SetLocalServerPlaces(PlacesWithServer(dir, plain, dir / "data"));
     EXPECT_EQ(SqlStartLocalServer(server, message), 3);
     EXPECT_EQ(message, "MySQLd.exe = " + plain.string() + " - not execute...");
 

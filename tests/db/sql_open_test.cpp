@@ -3,6 +3,13 @@
 #include "cp1250.h"
 #include "mysql_binding.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+namespace fs = std::filesystem;
+
 namespace {
 
 class SqlOpenTest : public DbTest {};
@@ -48,14 +55,15 @@ TEST_F(SqlOpenTest, OpensDescribesAndCloses) {
 TEST_F(SqlOpenTest, FailuresGiveTheirCodesAndClientTexts) {
     const TestServer& s = Server();
     ASSERT_TRUE(s.ok);
-    const std::string stub = WriteScript(dir, "mariadbd", "exit 0").string();
-    const std::string notProgram = dir.write("mysqld", "text").string();
+    const fs::path stub = WriteScript(dir, "mariadbd", "exit 0");
+    const fs::path notProgram = dir.write("mysqld", "text");
+    fs::create_directory(dir / "data");
     const int closed = ClosedPort();
     struct Case {
         const char* what;
         std::string password, database;
         int port;
-        std::string exe; // the local server executable ("" = none found)
+        fs::path exe; // the local server executable ("" = none found)
         int code;
         std::string error; // start of the error text
         int attempts;
@@ -74,7 +82,8 @@ TEST_F(SqlOpenTest, FailuresGiveTheirCodesAndClientTexts) {
         {"no database name", s.password, "", s.port, stub, 11, "DB=\"\"", 0},
     };
     for (const Case& c : cases) {
-        SetLocalServerPlaces(c.exe.empty() ? NoPlaces() : PlacesWithExecutable(c.exe));
+        SetLocalServerPlaces(c.exe.empty() ? NoPlaces()
+                                           : PlacesWithServer(dir, c.exe, dir / "data"));
         TSQL sql;
         std::string error;
         const int before = MySqlClient().connectCalls;
@@ -84,6 +93,56 @@ TEST_F(SqlOpenTest, FailuresGiveTheirCodesAndClientTexts) {
         EXPECT_EQ(MySqlClient().connectCalls - before, c.attempts) << c.what;
         EXPECT_TRUE(sql.Info.Database.empty()) << c.what;
         EXPECT_EQ(sql.Handle, nullptr) << c.what;
+    }
+}
+
+// The server of this computer is started only when it is the one asked for, nothing answers
+// there, and no server works on its data folder.
+TEST_F(SqlOpenTest, LocalServerStartsOnlyWhenThisComputersServerIsDown) {
+    const TestServer& s = Server();
+    ASSERT_TRUE(s.ok);
+    ASSERT_FALSE(s.dataDir.empty());
+    const fs::path marker = dir / "started";
+    const fs::path stub = WriteScript(dir, "mariadbd", "echo started > '" + marker.string() + "'");
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    const std::string pidFile = std::string(host) + ".pid";
+    fs::create_directory(dir / "free");
+    dir.write("free/" + pidFile, "2147483646\n"); // left by a server that has ended
+    fs::create_directory(dir / "busy");
+    dir.write("busy/" + pidFile, std::to_string(getpid()) + "\n");
+    const int closed = ClosedPort();
+    struct Case {
+        const char* what;
+        std::string host;
+        int port;
+        std::string password;
+        fs::path dataDir; // "" = the configuration names none
+        bool started;
+    };
+    const Case cases[] = {
+        {"nothing listens here", "127.0.0.1", closed, s.password, dir / "free", true},
+        {"nothing listens here (IPv6)", "::1", closed, s.password, dir / "free", true},
+        {"another computer", "127.0.0.2", closed, s.password, dir / "free", false},
+        {"wrong password", "127.0.0.1", s.port, "spatne", dir / "free", false},
+        {"a server works on the data folder", "127.0.0.1", closed, s.password, s.dataDir, false},
+        {"pid file of a live process", "127.0.0.1", closed, s.password, dir / "busy", false},
+        {"data folder unknown", "127.0.0.1", closed, s.password, "", false},
+    };
+    for (const Case& c : cases) {
+        fs::remove(marker);
+        SetLocalServerPlaces(c.dataDir.empty() ? PlacesWithExecutable(stub)
+                                               : PlacesWithServer(dir, stub, c.dataDir));
+        TSQL sql;
+        std::string error;
+        const int before = MySqlClient().connectCalls;
+        EXPECT_EQ(SqlOpen(sql, c.host, s.user, error, c.port, s.database, c.password), 4)
+            << c.what << ": " << error;
+        EXPECT_EQ(MySqlClient().connectCalls - before, 4) << c.what;
+        // The server is started detached; give it a moment to show itself.
+        for (int i = 0, polls = c.started ? 80 : 8; i < polls && !fs::exists(marker); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        EXPECT_EQ(fs::exists(marker), c.started) << c.what;
     }
 }
 

@@ -108,12 +108,16 @@ TEST_F(SqlProgressTest, ConfirmedCancelEndsTheOpenWith1000) {
     ASSERT_TRUE(s.ok);
     SetLocalServerPlaces(PlacesWithExecutable(WriteScript(dir, "mariadbd", "exit 0")));
     const int closed = ClosedPort();
-    // The user presses Storno while the layer waits for the server.
-    auto pressStorno = [] {
-        QTimer::singleShot(0, [] {
-            if (SQLOkno()) SQLOkno()->BitBtn_Storno->click();
-        });
-    };
+    // The user presses Storno as soon as it shows, while the layer waits for the server (the
+    // window handles events during every attempt).
+    QTimer storno;
+    QObject::connect(&storno, &QTimer::timeout, [&] {
+        if (SQLOkno() && SQLOkno()->BitBtn_Storno->isVisible()) {
+            storno.stop();
+            SQLOkno()->BitBtn_Storno->click();
+        }
+    });
+    auto pressStorno = [&] { storno.start(0); };
     struct Case {
         bool answer;
         int code, attempts;

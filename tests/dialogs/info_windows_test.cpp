@@ -1,6 +1,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -90,6 +91,14 @@ TEST(AboutWindow, PanelWithNoticeAndEscCloses) {
         Canvas canvas(probe);
         canvas.font = CanvasFont{"Arial", 16, fsBold, 0xAA0000};
         EXPECT_LE(canvas.TextWidth(kProgramNotice), 460);
+        // The window shows exactly what is not white, by the main window's rule.
+        int wrong = 0;
+        for (int x = 0; x < picture.width(); ++x)
+            for (int y = 0; y < picture.height(); ++y)
+                if (about->mask().contains(QPoint(x, y)) !=
+                    (picture.pixel(x, y) != qRgb(255, 255, 255)))
+                    ++wrong;
+        EXPECT_EQ(wrong, 0);
         drawn = true;
         TypeKey(window, Qt::Key_Escape);
     });
@@ -98,6 +107,20 @@ TEST(AboutWindow, PanelWithNoticeAndEscCloses) {
     ShowAbout();
     EXPECT_TRUE(drawn);
     EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST(AboutWindow, AClickClosesIt) {
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        WhenModalOpen([button](QWidget* window) {
+            // A window that stays open is closed after a while, so that the failure shows.
+            QTimer::singleShot(3000, window, &QWidget::close);
+            QTest::mouseClick(window, button, {}, QPoint(250, 50));
+        });
+        QElapsedTimer clock;
+        clock.start();
+        ShowAbout();
+        EXPECT_LT(clock.elapsed(), 2000) << "button " << button;
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "desktop.h"
+#include "process.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -106,6 +109,107 @@ TEST_F(Desktop, PrecedenceAndFallbacks) {
     // A hidden entry does not count.
     Entry("third.desktop", "third %f", "MimeType=image/png;\nHidden=true\n");
     EXPECT_EQ(DefaultApplicationFor("image/png"), fs::path());
+}
+
+TEST_F(Desktop, CommandIsTheWholeExecLineWithItsFieldCodes) {
+    Program("flatpak");
+    Program("env");
+    Program("sh");
+    const fs::path app = Program("my app", dir_ / "apps");
+    const std::string url = "http://www.localhost/a b?c=%C1";
+    struct Case {
+        const char* name;
+        std::string exec;
+        const char* program;
+        std::vector<std::string> arguments; // "TARGET" stands for the target, "ENTRY" for the file
+    };
+    const Case cases[] = {
+        {"flatpak",
+         "flatpak run --branch=stable --command=firefox --file-forwarding org.mozilla.firefox "
+         "@@u %u @@",
+         "flatpak",
+         {"run", "--branch=stable", "--command=firefox", "--file-forwarding", "org.mozilla.firefox",
+          "@@u", "TARGET", "@@"}},
+        {"snap",
+         "env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/firefox_firefox.desktop "
+         "/snap/bin/firefox %U",
+         "env",
+         {"BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/firefox_firefox.desktop",
+          "/snap/bin/firefox", "TARGET"}},
+        {"shell, standard quoting",
+         R"(sh -c "exec editor \"\$1\" \\\\ \`x\`" sh %f)",
+         "sh",
+         {"-c", R"(exec editor "$1" \ `x`)", "sh", "TARGET"}},
+        {"shell, single quotes",
+         R"(sh -c 'exec editor "$1"' sh %f)",
+         "sh",
+         {"-c", R"(exec editor "$1")", "sh", "TARGET"}},
+        {"path with spaces, the other codes",
+         "\"" + app.string() + "\" %i --name=%c %k 100%% %d \"%f stays\" --file=%f",
+         "my app",
+         {"--icon", "app-icon", "--name=Prohlížeč", "ENTRY", "100%", "%f stays", "--file=TARGET"}},
+        {"no field code: the target is appended",
+         "flatpak run org.app",
+         "flatpak",
+         {"run", "org.app", "TARGET"}},
+    };
+    const fs::path entry = dir_ / "data/applications/web.desktop";
+    Associations("config", "[Default Applications]\ntext/html=web.desktop\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Entry("web.desktop", c.exec, "Icon=app-icon\nName[cs]=Prohlížeč\n");
+        std::vector<std::string> expected;
+        for (std::string a : c.arguments) {
+            if (const auto at = a.find("TARGET"); at != std::string::npos) a.replace(at, 6, url);
+            expected.push_back(a == "ENTRY" ? entry.string() : a);
+        }
+        Set("LANG", "cs_CZ.UTF-8");
+        const DesktopCommand command = AssociatedCommand("htm", url);
+        EXPECT_FALSE(command.program.empty());
+        EXPECT_EQ(command.program.filename(), c.program);
+        EXPECT_EQ(command.arguments, expected);
+        EXPECT_EQ(FindAssociatedProgram("htm"), command.program);
+    }
+    // Without a target the file codes vanish; an unfinished quote makes no command.
+    Entry("web.desktop", "flatpak run org.app %U --x");
+    EXPECT_EQ(DefaultCommandFor("text/html", "").arguments,
+              (std::vector<std::string>{"run", "org.app", "--x"}));
+    Entry("web.desktop", "flatpak \"run");
+    EXPECT_EQ(DefaultCommandFor("text/html", url).program, fs::path());
+}
+
+TEST_F(Desktop, PackagedApplicationsReceiveThePage) {
+    // Launchers that note their arguments, one per line, in a file beside them.
+    const std::string noteArguments = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; "
+                                      "done > \"$0.args\"\n";
+    for (const char* name : {"flatpak", "env"}) {
+        dir_.write(std::string("bin/") + name, noteArguments);
+        fs::permissions(dir_ / "bin" / name, fs::perms::owner_all);
+    }
+    Associations("config", "[Default Applications]\ntext/html=web.desktop\n");
+    const std::string page = "http://www.localhost/rezident/marela.php?sel=KALEND%C1%D8";
+    struct Case {
+        const char* exec;
+        const char* launcher;
+        std::string arguments;
+    };
+    const Case cases[] = {
+        {"flatpak run --file-forwarding org.mozilla.firefox @@u %u @@", "flatpak",
+         "run\n--file-forwarding\norg.mozilla.firefox\n@@u\n" + page + "\n@@\n"},
+        {"env BAMF_DESKTOP_FILE_HINT=/x/firefox_firefox.desktop /snap/bin/firefox %u", "env",
+         "BAMF_DESKTOP_FILE_HINT=/x/firefox_firefox.desktop\n/snap/bin/firefox\n" + page + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exec);
+        Entry("web.desktop", c.exec);
+        const DesktopCommand browser = AssociatedCommand("htm", page);
+        ASSERT_EQ(browser.program, dir_ / "bin" / c.launcher);
+        ASSERT_TRUE(RunProgram(browser.program, browser.arguments, true));
+        const fs::path noted = dir_ / "bin" / (std::string(c.launcher) + ".args");
+        for (int i = 0; i < 500 && ReadBytes(noted).empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(ReadBytes(noted), c.arguments);
+    }
 }
 
 TEST_F(Desktop, NothingAssociated) {

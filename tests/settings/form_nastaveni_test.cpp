@@ -7,12 +7,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -169,8 +171,10 @@ TEST(FormNastaveni, SoundSets) {
         const char* stores;
     } cases[] = {
         {"stored set selected", {"b", "a", "c"}, "c", "c"},
-        {"removed set: the first entry", {"b", "a"}, "gone", "a"},
-        {"no Wav folder: empty", {}, "acapela", ""},
+        // A set whose folder is away stays chosen, first in the list.
+        {"removed set: kept", {"b", "a"}, "gone", "gone"},
+        {"no Wav folder: kept", {}, "acapela", "acapela"},
+        {"nothing stored: the first entry", {"b", "a"}, "", "a"},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -179,11 +183,26 @@ TEST(FormNastaveni, SoundSets) {
         TIni ini;
         ini.Obecne.Wavy = c.stored;
         TForm_Nastaveni form(ini, dir.path(), 0);
+        const bool told =
+            *c.stored && std::find_if(c.folders.begin(), c.folders.end(), [&](const char* f) {
+                             return std::string(f) == c.stored;
+                         }) == c.folders.end();
         EXPECT_EQ(Find<QComboBox>(form, "ComboBox_Obecne_Wavy")->count(),
-                  static_cast<int>(c.folders.size()))
+                  static_cast<int>(c.folders.size()) + (told ? 1 : 0))
             << c.what;
+        auto* notice = Find<QLabel>(form, "Label_Obecne_WavyChybi");
+        EXPECT_EQ(!notice->isHidden(), told) << c.what;
+        if (told) {
+            EXPECT_TRUE(notice->text().contains(QString::fromUtf8("„") + c.stored +
+                                                QString::fromUtf8("“ chybí")))
+                << notice->text().toStdString();
+        }
         Button(form, "Button_OK")->click();
         EXPECT_EQ(ini.Obecne.Wavy, c.stores) << c.what;
+        // Saved as well: the next start keeps the set.
+        TIni back;
+        NactiIni(back, dir.path());
+        EXPECT_EQ(back.Obecne.Wavy, c.stores) << c.what;
     }
 }
 
@@ -203,6 +222,73 @@ TEST(FormNastaveni, EditSettingsOpensOnThePageOfTheKind) {
         EXPECT_EQ(shownPage, 5); // "TELEVIZE"
         EXPECT_EQ(ini.Televize.Cas, 40);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The modal window on top once the event loop runs, handed to `action`.
+void WhenModal(std::function<void(QWidget*)> action) {
+    QTimer::singleShot(0, [action = std::move(action)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        action(modal);
+    });
+}
+
+TEST(FormNastaveni, StartsOnTheFirstFieldOfThePage) {
+    TempDir dir;
+    TIni ini;
+    for (const auto& [kind, field] :
+         {std::pair{5, "SpinEdit_Televize_Cas"}, std::pair{0, "SpinEdit_Obecne_CasNavigace"}}) {
+        QString focused;
+        WhenModal([&focused](QWidget* form) {
+            if (QWidget* w = form->focusWidget()) focused = w->objectName();
+            Button(*form, "Button_Storno")->click();
+        });
+        EditSettings(kind, ini, dir.path());
+        EXPECT_EQ(focused.toStdString(), field);
+    }
+}
+
+TEST(FormNastaveni, AFailedSaveIsShownAndTheDialogStaysOpen) {
+    TempDir dir;
+    const fs::path folder = dir / "chybi"; // the files cannot be written there
+    TIni ini;
+    NactiIni(ini, folder);
+    QString message;
+    bool stillOpen = false;
+    WhenModal([&](QWidget* form) {
+        Find<QSpinBox>(*form, "SpinEdit_Hodiny_Cas")->setValue(33);
+        WhenModal([&](QWidget* box) {
+            EXPECT_EQ(box->objectName(), QStringLiteral("TMessageForm"));
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("Label1")))
+                message = label->text();
+            box->close();
+        });
+        Button(*form, "Button_OK")->click();
+        stillOpen = form->isVisible();
+        Button(*form, "Button_Storno")->click();
+    });
+    EXPECT_FALSE(EditSettings(1, ini, folder));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(message.contains(QString::fromStdString((folder / "Hlasovnik.ini").string())))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8("nelze zapsat: složka neexistuje")))
+        << message.toStdString();
+    EXPECT_EQ(ini.Hodiny.Cas, 5); // "Storno": as it was
+
+    // The folder made, OK saves and closes.
+    fs::create_directory(folder);
+    WhenModal([](QWidget* form) {
+        Find<QSpinBox>(*form, "SpinEdit_Hodiny_Cas")->setValue(33);
+        Button(*form, "Button_OK")->click();
+    });
+    EXPECT_TRUE(EditSettings(1, ini, folder));
+    TIni back;
+    NactiIni(back, folder);
+    EXPECT_EQ(back.Hodiny.Cas, 33);
 }
 
 } // namespace

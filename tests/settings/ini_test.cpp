@@ -147,11 +147,12 @@ TEST(Ini, SavingKeepsWhatTheProgramDoesNotKnow) {
 
 TEST(Ini, ListFiles) {
     TempDir dir;
-    dir.write("Mhd.dat", "Centrum\r\n\r\n  \r\nHlavní\n\n"); // blank lines vanish, blanks stay
+    // Blank lines vanish, blanks stay.
+    dir.write("Mhd.dat", std::string("Centrum\r\n\r\n  \r\nHlavní\n\n"_cz));
     dir.write("Vesmir.dat", std::string("vesmír\rhvězdy"_cz));
     TIni ini;
     EXPECT_EQ(NactiIni(ini, dir.path()), 0);
-    EXPECT_EQ(ini.MHD.SmerMesto, (TIniSeznam{"Centrum", "  ", "Hlavní"}));
+    EXPECT_EQ(ini.MHD.SmerMesto, (TIniSeznam{"Centrum", "  ", std::string("Hlavní"_cz)}));
     EXPECT_EQ(ini.Televize.Vesmir,
               (TIniSeznam{std::string("vesmír"_cz), std::string("hvězdy"_cz)}));
 
@@ -245,6 +246,37 @@ TEST(Ini, ASymbolicLinkStaysALink) {
     TIni back;
     NactiIni(back, dir.path());
     EXPECT_EQ(back.Text.Cas, 11);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Ini, AFileSavedAsUtf8IsReadAsUtf8AndSavedAsWindows1250) {
+    const std::string utf8 = "[Obecné]\r\nČas chyby=7\r\n[MHD]\r\nZastávka=Náměstí Míru\r\n";
+    const std::string cp1250(Utf8ToCp1250(utf8));
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {{"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8},
+                 {"UTF-8", utf8},
+                 {"Windows-1250", cp1250}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("Hlasovnik.ini", c.bytes);
+        dir.write("Mhd.dat", Cp1250ToUtf8("Náměstí\r\n"_cz)); // a list the same way
+        TIni ini;
+        EXPECT_EQ(NactiIni(ini, dir.path()), 0);
+        EXPECT_EQ(ini.Obecne.CasChyby, 7);
+        EXPECT_EQ(ini.MHD.Zastavka, "Náměstí Míru"_cz);
+        EXPECT_EQ(ini.MHD.SmerMesto, TIniSeznam{std::string("Náměstí"_cz)});
+        ini.Obecne.CasChyby = 8;
+        ASSERT_EQ(UlozIni(ini, dir.path()), 0);
+        // Windows-1250 again, each key once.
+        EXPECT_EQ(ReadBytes(dir / "Hlasovnik.ini"),
+                  "[Obecné]\r\nČas chyby=8\r\n[MHD]\r\nZastávka=Náměstí Míru\r\n"_cz);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 
@@ -24,14 +25,16 @@ std::string Row(std::string_view direction, std::string_view time, std::string_v
 
 struct Read {
     bool ok = false;
-    TPoleString rows;
+    std::unique_ptr<std::string> page; // what the rows are views into
+    TDepartureRows rows;
     std::vector<TTOdj_Separ> departures;
     int count = -1;
 };
 
 Read ReadPage(std::string_view page) {
     Read r;
-    r.ok = ReadDepartureTable(page, r.rows, r.departures, r.count);
+    r.page = std::make_unique<std::string>(page);
+    r.ok = ReadDepartureTable(*r.page, r.rows, r.departures, r.count);
     return r;
 }
 
@@ -58,6 +61,10 @@ TEST_F(DeparturesReader, SplitsTheFourCells) {
         {"nested tags",
          Row("<b>Centrum</b>", "14:20", "<i>4</i>", "bus.gif bezbarier.gif"),
          {"14:20", "<i>4</i>", VehicleKind::Bus, true, "<b>Centrum</b>"}},
+        // A huge cell is cut; the cells behind it are read all the same.
+        {"huge cell",
+         Row(std::string(100000, 'x'), "14:20", "12", "bus.gif"),
+         {"14:20", "12", VehicleKind::Bus, false, std::string(kMaxCellText, 'x')}},
         {"trol and bus",
          Row("A", "1:00", "4", "trol_bus.gif"),
          {"1:00", "4", VehicleKind::Trolleybus, false, "A"}},
@@ -96,29 +103,29 @@ TEST_F(DeparturesReader, SplitsTheFourCells) {
     }
 }
 
-TEST_F(DeparturesReader, KeepsOnlyDeparturesLaterThanNowInPageOrder) {
+TEST_F(DeparturesReader, KeepsTheDeparturesStillToComeInPageOrder) {
     const std::string page =
         "<html>" + kHeading + "<tr><th>Sm\xECr</th></tr>\r\n" +      // header row before the table
         Row("A", "14:05", "1", "tram.gif") + "\r\n" +                // equal to now
         Row("B", "14:04", "2", "tram.gif") + "\r\n" +                // earlier
         Row("C", "14:06", "3", "bus.gif") + "\r\n" +                 // later
         "<tr valign=\"top\"><td colspan=\"4\">V\xFDluka</td></tr>" + // no time
-        Row("D", "24:00:00", "4", "tram.gif") +                      // midnight
-        Row("E", "00:10", "5", "tram.gif") +                         // after midnight
+        Row("D", "24:00:00", "4", "tram.gif") +                      // not a time of day
+        Row("E", "00:10", "5", "tram.gif") + // more than 12 hours before now: tomorrow's
+        Row("G", "02:05", "7", "tram.gif") + // exactly 12 hours before now: gone
         Row("F", "23:59", "6", "trol.gif") +
         "</table><table><tr><td>X</td><td>15:00</td></tr></table>" + // a later table counts
         "<p>after the last row</p>";
     const Read r = ReadPage(page);
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.rows.size(), 8u);
+    EXPECT_EQ(r.rows.size(), 9u);
     EXPECT_EQ(r.rows.front(), Row("A", "14:05", "1", "tram.gif"));
     EXPECT_TRUE(r.rows.back().ends_with("<table><tr><td>X</td><td>15:00</td></tr>"));
-    ASSERT_EQ(r.count, 3);
-    ASSERT_EQ(r.departures.size(), 3u);
-    EXPECT_EQ(r.departures[0].Smer, "C");
-    EXPECT_EQ(r.departures[1].Smer, "F");
-    EXPECT_EQ(r.departures[2].Smer, "X");
-    EXPECT_EQ(r.departures[2].Odjezd, "15:00");
+    std::string kept;
+    for (const TTOdj_Separ& d : r.departures) kept += d.Smer;
+    EXPECT_EQ(kept, "CEFX");
+    EXPECT_EQ(r.count, 4);
+    EXPECT_EQ(r.departures.back().Odjezd, "15:00");
 }
 
 TEST_F(DeparturesReader, LineBreaksAndBreakTagsAreRemovedFirst) {
@@ -165,12 +172,17 @@ TEST_F(DeparturesReader, PagesWithoutTheTable) {
     }
 }
 
-TEST_F(DeparturesReader, NightDeparturesAreDroppedLateInTheEvening) {
-    SetClock(EncodeDate(2026, 12, 12) + EncodeTime(23, 50, 0));
-    const Read r =
-        ReadPage(kHeading + Row("A", "00:10", "N89", "bus") + Row("B", "23:55", "N89", "bus"));
-    ASSERT_EQ(r.count, 1);
-    EXPECT_EQ(r.departures[0].Smer, "B");
+TEST_F(DeparturesReader, NightDeparturesAreKeptLateInTheEvening) {
+    // Just before midnight the first departures of the night are the ones to come; a time more
+    // than 12 hours before now is tomorrow's.
+    SetClock(EncodeDate(2026, 12, 12) + EncodeTime(23, 58, 0));
+    const Read r = ReadPage(kHeading + Row("A", "23:50", "1", "") + Row("B", "23:59", "2", "") +
+                            Row("C", "00:00", "3", "") + Row("D", "0:05", "N89", "bus") +
+                            Row("E", "11:58", "5", "") + Row("F", "11:57", "6", ""));
+    std::string kept;
+    for (const TTOdj_Separ& d : r.departures) kept += d.Smer;
+    EXPECT_EQ(kept, "BCDF");
+    EXPECT_EQ(r.count, 4);
 }
 
 TEST_F(DeparturesReader, DirectionList) {
@@ -213,6 +225,11 @@ TEST_F(DeparturesReader, MinutesUntilADepartureRoundHalvesToEven) {
         {14, 5, 0, "15:05", 3600, 60},
         // Either way round: a departure in the past counts its distance too.
         {14, 5, 0, "14:00", 300, 5},
+        // Across midnight: more than 12 hours before now is tomorrow's.
+        {23, 58, 0, "00:05", 420, 7},
+        {23, 59, 30, "0:00", 30, 0},
+        // More than 12 hours ahead is still today's.
+        {8, 0, 0, "21:00", 46800, 780},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.departure);
@@ -223,12 +240,12 @@ TEST_F(DeparturesReader, MinutesUntilADepartureRoundHalvesToEven) {
     }
 }
 
-TEST_F(DeparturesReader, RequestAddressEncodesTheStopAsUtf8) {
+TEST_F(DeparturesReader, RequestAddressEncodesTheStopInWindows1250) {
     const std::string base =
         "http://www.marela.cz/rezident/mhd_.php?tram=on&trol=on&bus=on&stanice_edit=";
     EXPECT_EQ(DeparturesUrl("http://www.marela.cz", "Grohova"), base + "Grohova");
     EXPECT_EQ(DeparturesUrl("http://www.marela.cz", "Náměstí Svobody"_cz),
-              base + "N%C3%A1m%C4%9Bst%C3%AD%20Svobody");
+              base + "N%E1m%ECst%ED+Svobody");
     EXPECT_EQ(DeparturesUrl("http://www.marela.cz", "A&B=C"), base + "A%26B%3DC");
     EXPECT_EQ(DeparturesUrl("http://www.marela.cz", ""), base);
 }

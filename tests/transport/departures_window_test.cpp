@@ -187,9 +187,10 @@ TEST(DeparturesWindow, BothColumnsAtAFixedTime) {
     };
     for (int i = 0; i < 5; ++i) ExpectRow(image, 0, 600, i, intoTown[i]);
     ExpectNoRow(image, 0, 600, 5);
-    // Out of town: 14:03 has gone, 00:10 is tomorrow's.
+    // Out of town: 14:03 has gone; 00:10, more than 12 hours before now, is tomorrow's.
     ExpectRow(image, 600, 1200, 0, {"14:09", "67", kBusBlue, true});
-    ExpectNoRow(image, 600, 1200, 1);
+    ExpectRow(image, 600, 1200, 1, {"00:10", "N89", kBusBlue, false});
+    ExpectNoRow(image, 600, 1200, 2);
 
     // The three next departures into town more than five minutes away.
     EXPECT_EQ(form.Speech().Items(), (Items{"_prvni_spoj_do_mesta_jede.snd",
@@ -315,7 +316,7 @@ TEST(DeparturesWindow, ColumnsHoldAtMostSixteenRowsAndWhatTheWindowFits) {
     }
 }
 
-TEST(DeparturesWindow, CzechStopNameIsSentAsUtf8) {
+TEST(DeparturesWindow, CzechStopNameIsSentInWindows1250) {
     TestHttpServer portal;
     portal.pageWithLogin(kPagePath, kUser, kPassword, FixturePage());
     FormFixture f;
@@ -323,8 +324,68 @@ TEST(DeparturesWindow, CzechStopNameIsSentAsUtf8) {
     WriteServers(f.programFolder(), portal.base());
     f.Start({"MHD"});
     ASSERT_EQ(portal.requests().size(), 1u);
-    EXPECT_EQ(portal.requests()[0].target, "/rezident/mhd_.php?tram=on&trol=on&bus=on"
-                                           "&stanice_edit=N%C3%A1m%C4%9Bst%C3%AD%20Svobody");
+    // N á m ě s t í in Windows-1250 are N E1 m EC s t ED.
+    EXPECT_EQ(portal.requests()[0].target,
+              "/rezident/mhd_.php?tram=on&trol=on&bus=on&stanice_edit=N%E1m%ECst%ED+Svobody");
+}
+
+TEST(DeparturesWindow, DeparturesAfterMidnightStayJustBeforeIt) {
+    // At 23:58 the night's first departures are still to come, and their minutes count across
+    // midnight; 23:50 has gone, 23:59 is too near to be spoken.
+    TestHttpServer portal;
+    portal.pageWithLogin(
+        kPagePath, kUser, kPassword,
+        Page(Row("Česká"_cz, "23:50", "tram.gif") + Row("Česká"_cz, "23:59", "tram.gif") +
+             Row("Česká"_cz, "0:05", "bus.gif") + Row("Řečkovice"_cz, "00:01", "trol.gif") +
+             Row("Česká"_cz, "00:20", "tram.gif")));
+    FormFixture f;
+    IntoTown(f);
+    WriteServers(f.programFolder(), portal.base());
+    SetClock(EncodeDate(2026, 12, 12) + EncodeTime(23, 58, 0));
+    TForm1& form = f.Start({"MHD"});
+    f.SaveScreenshot("mhd_midnight.png");
+
+    const QImage& image = form.canvasImage();
+    ExpectRow(image, 0, 600, 0, {"23:59", "7", kTramRed, false});
+    ExpectRow(image, 0, 600, 1, {"0:05", "7", kBusBlue, false});
+    ExpectRow(image, 0, 600, 2, {"00:20", "7", kTramRed, false});
+    ExpectNoRow(image, 0, 600, 3);
+    ExpectRow(image, 600, 1200, 0, {"00:01", "7", kTrolleybusGreen, false});
+    // 0:05 in 7 minutes, 00:20 in 22.
+    EXPECT_EQ(form.Speech().Items(), (Items{"_prvni_spoj_do_mesta_jede.snd",
+                                            "0.wav",
+                                            "_hodin.snd",
+                                            "0.wav",
+                                            "5.wav",
+                                            "_minut.snd",
+                                            "pause:0.2",
+                                            "_to_je.snd",
+                                            "_za.snd",
+                                            "7.wav",
+                                            "_minut.snd",
+                                            "pause:0.2",
+                                            "_autobus.snd",
+                                            "_cislo.snd",
+                                            "7.wav",
+                                            "pause:0.5",
+                                            "_nasleduje.snd",
+                                            "0.wav",
+                                            "_hodin.snd",
+                                            "20.wav",
+                                            "_minut.snd",
+                                            "pause:0.2",
+                                            "_to_je.snd",
+                                            "_za.snd",
+                                            "20.wav",
+                                            "2.wav",
+                                            "_minuty.snd",
+                                            "pause:0.2",
+                                            "_salina.snd",
+                                            "_cislo.snd",
+                                            "7.wav",
+                                            "pause:0.5",
+                                            "pause:0.5",
+                                            "konec.wav"}));
 }
 
 // The error window: sized around the message in 24-point bold, spoken as an error without a code.

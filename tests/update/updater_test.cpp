@@ -186,9 +186,28 @@ TEST(Updater, ProgramStillRunningLeavesEverythingAlone) {
     EXPECT_FALSE(fs::exists(folder.dir / "runs.txt")); // not started
     runner.kill();
     runner.waitForFinished();
+}
 
-    UpdaterCommand missing{std::nullopt, folder.dir / "chybi", {}};
-    EXPECT_EQ(RunUpdater(missing, 200ms), kUpdaterStartFailed);
+// A program path that names no file: the staged files beside it stay staged.
+TEST(Updater, MissingProgramIsRefusedBeforeAnythingIsTouched) {
+    ProgramFolder folder;
+    folder.StageNewVersion();
+    fs::create_directory(folder.dir / "slozka");
+    for (const fs::path& program : {folder.dir / "chybi", folder.dir / "slozka"}) {
+        EXPECT_EQ(RunUpdater(UpdaterCommand{std::nullopt, program, {}}, 200ms), kUpdaterNoProgram)
+            << program;
+        EXPECT_TRUE(fs::exists(folder.dir / "hlasovnik.ex_")) << program;
+        EXPECT_EQ(fs::file_size(folder.program), folder.size) << program;
+    }
+
+    // The same through update.dat itself.
+    QProcess updater;
+    updater.start(QString::fromStdString((folder.dir / "update.dat").string()),
+                  {QString::fromStdString((folder.dir / "chybi").string()), "HODINY"});
+    ASSERT_TRUE(updater.waitForFinished(20000));
+    EXPECT_EQ(updater.exitCode(), kUpdaterNoProgram);
+    EXPECT_TRUE(fs::exists(folder.dir / "hlasovnik.ex_"));
+    EXPECT_EQ(fs::file_size(folder.program), folder.size);
 }
 
 // update.dat run by hand: waits for the named process, then starts the program with the

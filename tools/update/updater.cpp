@@ -246,6 +246,12 @@ ReplaceResult ApplyStagedFiles(const fs::path& folder) {
 }
 
 int RunUpdater(const UpdaterCommand& command, std::chrono::milliseconds waitLimit) {
+    std::error_code ec;
+    if (!fs::is_regular_file(command.program, ec)) {
+        std::fprintf(stderr, "update.dat: program %s neexistuje, nic se nemění\n",
+                     command.program.c_str());
+        return kUpdaterNoProgram;
+    }
     std::optional<WatchedProcess> program;
     if (command.pid) {
         program = WatchProcess(*command.pid);

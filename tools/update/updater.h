@@ -36,6 +36,7 @@ enum UpdaterExit : int {
     kUpdaterReplaceFailed =
         3,                   // some staged file could not be put in place (the program was started)
     kUpdaterStartFailed = 4, // the program could not be started again
+    kUpdaterNoProgram = 5,   // PROGRAM is not an existing file: nothing was touched
 };
 
 // Reads the command line (arguments after the updater's own name); std::nullopt when unusable.
@@ -63,5 +64,7 @@ struct ReplaceResult {
 // Puts every staged file of `folder` in place.
 ReplaceResult ApplyStagedFiles(const std::filesystem::path& folder);
 
-// The whole run of update.dat; returns its exit code. `waitLimit` bounds the wait for the program.
+// The whole run of update.dat; returns its exit code. A PROGRAM that is not an existing file is
+// refused before anything is waited for or touched: its folder may be any folder. `waitLimit`
+// bounds the wait for the program.
 int RunUpdater(const UpdaterCommand& command, std::chrono::milliseconds waitLimit);

@@ -6,7 +6,7 @@
 #include <string>
 
 struct TestServer {
-    std::string host, user, password, database, socket;
+    std::string host, user, password, database, socket, dataDir;
     int port = 0;
     bool ok = false; // the fixture's file was found and complete
 };
@@ -29,6 +29,7 @@ inline TestServer ReadTestServer() {
         if (key == "HL_MARIADB_PASSWORD") server.password = value;
         if (key == "HL_MARIADB_DATABASE") server.database = value;
         if (key == "HL_MARIADB_SOCKET") server.socket = value;
+        if (key == "HL_MARIADB_DATADIR") server.dataDir = value;
         if (key == "HL_MARIADB_PORT") server.port = std::atoi(value.c_str());
     }
     server.ok = !server.host.empty() && server.port > 0 && !server.user.empty();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts a private MariaDB server for the tests: a fresh data folder inside FOLDER, loopback only,
 # on a free port with its own socket, as the current user. Writes FOLDER/server.env with the
-# connection values (HL_MARIADB_HOST, _PORT, _USER, _PASSWORD, _DATABASE, _SOCKET).
+# connection values (HL_MARIADB_HOST, _PORT, _USER, _PASSWORD, _DATABASE, _SOCKET) and its data
+# folder (HL_MARIADB_DATADIR).
 # Usage: start.sh FOLDER
 set -euo pipefail
 
@@ -96,6 +97,7 @@ HL_MARIADB_USER=hl
 HL_MARIADB_PASSWORD=$password
 HL_MARIADB_DATABASE=hl_test
 HL_MARIADB_SOCKET=$socket
+HL_MARIADB_DATADIR=$dir/data
 ENV
 mv "$dir/server.env.tmp" "$dir/server.env"
 echo "MariaDB test server on 127.0.0.1:$port (pid $pid, data in $dir/data)"

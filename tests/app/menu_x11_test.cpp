@@ -1,0 +1,142 @@
+// The main window's popup menu and the about window of the real program, on a real X server (the
+// test runs under Xvfb at 1920 × 1080), driven by the mouse as a user drives them: the window
+// waits while the menu or a dialog is open and gives its full display time again afterwards.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <filesystem>
+
+#include "ini.h"
+#include "program_folder.h"
+#include "x11_windows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDisplaySeconds = 2;
+
+// The free text "Ahoj" with a display time of two seconds, once it is drawn.
+struct ShownText {
+    ProgramFolder folder;
+    std::unique_ptr<QProcess> process;
+    std::optional<XTopLevel> window;
+
+    explicit ShownText(XServer& x) {
+        TIni ini;
+        ini.Text.Cas = kDisplaySeconds;
+        folder.Settings(ini);
+        const fs::path png = folder / "text.png";
+        process = folder.Start({"Ahoj"},
+                               {QString::fromStdString("HLASOVNIK_SCREENSHOT=" + png.string())});
+        for (int attempt = 0; attempt < 400 && !fs::exists(png); ++attempt) Pause(25);
+        const long pid = static_cast<long>(process->processId());
+        window = x.WaitForWindow(
+            "HLASOVNIK", [pid](const XTopLevel& w) { return w.pid == pid && w.width > 60; }, 20000);
+    }
+};
+
+// A window of the process other than `besides` (its menu or a dialog), if one is open.
+std::optional<XTopLevel> OtherWindow(XServer& x, long pid, Window besides) {
+    for (const XTopLevel& w : x.WindowsOf(pid))
+        if (w.id != besides) return w;
+    return std::nullopt;
+}
+
+bool WaitUntil(const std::function<bool()>& done, int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > milliseconds) return false;
+        Pause(25);
+    }
+    return true;
+}
+
+// The whole screen as the X server shows it, into the screenshots for people to look at.
+void SaveScreen(const std::string& name) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    const int screen = DefaultScreen(display);
+    const int width = DisplayWidth(display, screen), height = DisplayHeight(display, screen);
+    if (XImage* shot = XGetImage(display, DefaultRootWindow(display), 0, 0, width, height,
+                                 AllPlanes, ZPixmap)) {
+        QImage image(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixel(x, y, static_cast<QRgb>(XGetPixel(shot, x, y)) | 0xFF000000u);
+        image.save(QString::fromStdString(std::string(HL_SCREENSHOT_DIR) + "/" + name), "PNG");
+        XDestroyImage(shot);
+    }
+    XCloseDisplay(display);
+}
+
+// After the menu or dialog has closed, the window stays its whole display time, then closes.
+void ExpectClosesAfterItsFullTime(QProcess& process) {
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(process.waitForFinished(15000));
+    EXPECT_GE(clock.elapsed(), kDisplaySeconds * 1000 - 500);
+    EXPECT_LT(clock.elapsed(), kDisplaySeconds * 1000 + 4000);
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
+TEST(PopupMenu, WindowWaitsWhileItsMenuIsOpen) {
+    XServer x;
+    ASSERT_TRUE(x.Connected());
+    ShownText text(x);
+    ASSERT_TRUE(text.window);
+    const long pid = static_cast<long>(text.process->processId());
+
+    // A right click on the panel opens the menu.
+    x.Click(*text.window, text.window->width / 2, text.window->height / 2, 3);
+    std::optional<XTopLevel> menu;
+    ASSERT_TRUE(WaitUntil([&] { return (menu = OtherWindow(x, pid, text.window->id)).has_value(); },
+                          10000));
+
+    // Well past the display time the user is still choosing: the window stays.
+    Pause(kDisplaySeconds * 1000 + 1500);
+    SaveScreen("x11_popup_menu.png");
+    EXPECT_EQ(text.process->state(), QProcess::Running);
+    EXPECT_EQ(x.WindowsOf(pid).size(), 2u);
+
+    // Esc closes the menu; then the window has its full time again.
+    x.SendKey(menu->id, XK_Escape);
+    ASSERT_TRUE(WaitUntil([&] { return !OtherWindow(x, pid, text.window->id); }, 10000));
+    ExpectClosesAfterItsFullTime(*text.process);
+}
+
+TEST(AboutWindow, ClosesOnAClickAndTheWindowWaitsForIt) {
+    XServer x;
+    ASSERT_TRUE(x.Connected());
+    ShownText text(x);
+    ASSERT_TRUE(text.window);
+
+    // F1 opens the about window, centred on the screen.
+    x.SendKey(text.window->id, XK_F1);
+    const auto about = x.WaitForWindow(
+        "Hlasovnik", [](const XTopLevel&) { return true; }, 10000);
+    ASSERT_TRUE(about);
+    EXPECT_EQ(about->x, (x.ScreenWidth() - about->width) / 2);
+    EXPECT_EQ(about->y, (x.ScreenHeight() - about->height) / 2);
+    // Its panel is inside its shape.
+    EXPECT_TRUE(x.ShapeContains(about->id, about->width / 2, about->height / 2));
+
+    Pause(kDisplaySeconds * 1000 + 1500);
+    EXPECT_EQ(text.process->state(), QProcess::Running);
+    SaveScreen("x11_about.png");
+
+    // A click on it closes it, as Esc does.
+    x.Click(*about, about->width / 2, about->height / 2, 1);
+    ASSERT_TRUE(WaitUntil([&] { return x.Windows("Hlasovnik").empty(); }, 5000));
+    ExpectClosesAfterItsFullTime(*text.process);
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// A program folder of its own for a test of the real program: a copy of the program and the
+// updater, its own settings, the default sound set linked in, and its own runtime and temporary
+// folders (so its single-instance sockets and working folder are its own).
+
+#include <QProcess>
+#include <QStringList>
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "ini.h"
+#include "temp_dir.h"
+
+class ProgramFolder {
+public:
+    ProgramFolder();
+
+    void Settings(const TIni& ini);
+
+    // Starts the program with the parameters and extra environment entries ("NAME=value").
+    std::unique_ptr<QProcess> Start(const QStringList& parameters,
+                                    const QStringList& environment = {});
+
+    const std::filesystem::path& path() const { return dir_.path(); }
+    std::filesystem::path operator/(std::string_view name) const { return dir_ / name; }
+
+private:
+    TempDir dir_;
+};
