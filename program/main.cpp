@@ -20,9 +20,12 @@
 #include "form1.h"
 #include "kinds_table.h"
 #include "paths.h"
+#include "qpa_choice.h"
 #include "single_instance.h"
 
 int main(int argc, char** argv) {
+    // On a Wayland desktop the window runs through XWayland, where it can be centred and on top.
+    ApplyQpaPlatformChoice();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Hlasovnik"));
 

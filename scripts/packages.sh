@@ -11,6 +11,7 @@ runtime_packages=(
 test_packages=(
     libgtest-dev libgmock-dev libcpp-httplib-dev mariadb-server python3-pyftpdlib
     xvfb xauth libbenchmark-dev libx11-dev libxext-dev libxtst-dev x11-xkb-utils poppler-utils
+    weston xwayland qt6-wayland
 )
 
 install_missing() {

@@ -2,12 +2,12 @@
 
 #include "audio.h"
 #include "mixer.h"
+#include "text_file.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <system_error>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -39,11 +39,20 @@ std::uint8_t SilenceByte(const TWAV_Soubor& wav) {
     return wav.BitsPerSample() == 8 ? 0x80 : 0x00;
 }
 
-// Bytes of `frames` sample frames.
-std::uint64_t FrameBytes(const TWAV_Soubor& wav, long long frames) {
-    if (frames <= 0) return 0;
-    const std::uint64_t perFrame = wav.BitsPerSample() == 8 ? 1 : 2;
-    return static_cast<std::uint64_t>(frames) * perFrame * wav.Channels();
+// The format checks: what the samples and their silence rely on. All products in 64 bits, so
+// that no claimed rate or channel count can wrap around into a plausible size.
+int CheckFormat(const TWAV_Soubor& wav) {
+    const auto& h = wav.Header;
+    if (wav.Channels() == 0) return wavNoChannels;
+    if (wav.SampleRate() == 0) return wavBadRate;
+    if (wav.BitsPerSample() != 8 && wav.BitsPerSample() != 16) return wavBadBits;
+    // Only plain PCM within the bounds of real recordings can be joined byte for byte.
+    const std::uint64_t blockAlign = std::uint64_t{wav.Channels()} * (wav.BitsPerSample() / 8u);
+    if (wav.Channels() > kMaxWavChannels || wav.SampleRate() > kMaxWavSampleRate ||
+        Get32(h, 16) != 16 || Get16(h, 20) != 1 || Get16(h, 32) != blockAlign ||
+        wav.ByteRate() != std::uint64_t{wav.SampleRate()} * blockAlign)
+        return wavOther;
+    return wavOk;
 }
 
 // The header checks that have a code of their own, then the ones the samples rely on.
@@ -52,31 +61,41 @@ int CheckHeader(const TWAV_Soubor& wav) {
     if (!IdIs(h, 0, "RIFF")) return wavNoRiff;
     if (!IdIs(h, 8, "WAVE")) return wavNoWave;
     if (!IdIs(h, 12, "fmt ")) return wavNoFmt;
-    if (wav.Channels() == 0) return wavNoChannels;
-    if (wav.SampleRate() == 0) return wavBadRate;
-    if (wav.BitsPerSample() != 8 && wav.BitsPerSample() != 16) return wavBadBits;
-    // Only plain PCM with the samples right after the header can be joined byte for byte.
-    const unsigned blockAlign = wav.Channels() * (wav.BitsPerSample() / 8u);
-    if (Get32(h, 16) != 16 || Get16(h, 20) != 1 || !IdIs(h, 36, "data") ||
-        Get16(h, 32) != blockAlign || wav.ByteRate() != wav.SampleRate() * blockAlign)
-        return wavOther;
-    return wavOk;
+    const int format = CheckFormat(wav);
+    if (format != wavOk) return format;
+    // The samples must follow the header directly.
+    return IdIs(h, 36, "data") ? wavOk : wavOther;
 }
 
-// Opens `file` and reads its header into `wav`; the stream is left after the header.
-int ReadHeaderFrom(const std::filesystem::path& file, TWAV_Soubor& wav, std::ifstream& in) {
+// Bytes of one sample frame; 0 for a format that cannot be used.
+std::uint64_t BlockBytes(const TWAV_Soubor& wav) {
+    if (CheckFormat(wav) != wavOk) return 0;
+    return std::uint64_t{wav.Channels()} * (wav.BitsPerSample() / 8u);
+}
+
+// Bytes of `frames` sample frames.
+std::uint64_t FrameBytes(const TWAV_Soubor& wav, long long frames) {
+    if (frames <= 0) return 0;
+    return static_cast<std::uint64_t>(frames) * BlockBytes(wav);
+}
+
+// Whether `added` more sample bytes still fit the header's 32-bit sizes.
+bool SizesHold(const TWAV_Soubor& wav, std::uint64_t added) {
+    return std::uint64_t{wav.RiffSize()} + added <= std::numeric_limits<std::uint32_t>::max() &&
+           std::uint64_t{wav.DataSize()} + added <= std::numeric_limits<std::uint32_t>::max();
+}
+
+// Reads `file` (a regular file of limited size, opened without waiting) and takes its header into
+// `wav`; `read` keeps the file's bytes for the samples.
+int ReadFile(const std::filesystem::path& file, TWAV_Soubor& wav, TFileBytes& read) {
     wav.Duration = 0;
     wav.FileSize = 0;
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (ec || !std::filesystem::exists(status)) return wavMissing;
-    if (std::filesystem::is_directory(status)) return wavCannotOpen;
-    in.open(file, std::ios::binary);
-    if (!in) return wavCannotOpen;
-    std::array<std::uint8_t, 44> header{};
-    in.read(reinterpret_cast<char*>(header.data()), header.size());
-    if (in.gcount() != static_cast<std::streamsize>(header.size())) return wavShort;
-    wav.Header = header;
+    read = ReadRegularFile(file, kMaxSnippetBytes);
+    if (read.code == 1) return wavMissing;
+    // A folder, a FIFO, a device or an oversized file is refused unread.
+    if (read.code == 2 || read.code == 4) return wavCannotOpen;
+    if (read.bytes.size() < wav.Header.size()) return wavShort;
+    std::memcpy(wav.Header.data(), read.bytes.data(), wav.Header.size());
     const int code = CheckHeader(wav);
     if (code != wavOk) return code;
     wav.Duration = static_cast<double>(wav.DataSize()) / wav.ByteRate();
@@ -117,8 +136,8 @@ void TWAV_Soubor::SetDataSize(std::uint32_t value) {
 
 int ReadWavHeader(const std::filesystem::path& file, TWAV_Soubor& wav) {
     try {
-        std::ifstream in;
-        return ReadHeaderFrom(file, wav, in);
+        TFileBytes read;
+        return ReadFile(file, wav, read);
     } catch (...) {
         wav.Duration = 0;
         wav.FileSize = 0;
@@ -127,24 +146,18 @@ int ReadWavHeader(const std::filesystem::path& file, TWAV_Soubor& wav) {
 }
 
 int LoadWav(const std::filesystem::path& file, TWAV_Soubor& wav) {
+    wav.Data.clear();
     try {
-        std::ifstream in;
-        const int code = ReadHeaderFrom(file, wav, in);
+        TFileBytes read;
+        const int code = ReadFile(file, wav, read);
         if (code != wavOk) return code;
-        // A size claiming more than the file holds fails before anything is allocated.
-        std::error_code ec;
-        const auto fileBytes = std::filesystem::file_size(file, ec);
+        // A part of a frame would shift every sample joined after it into noise.
+        if (wav.DataSize() % BlockBytes(wav) != 0) return wavOther;
+        // A size claiming more than the file holds fails, and nothing is kept.
         const std::uint64_t wanted = wav.DataSize();
-        if (ec || fileBytes < 44 || wanted > fileBytes - 44) {
-            wav.Data.clear();
-            return wavReadFailed;
-        }
-        wav.Data.resize(wanted);
-        in.read(reinterpret_cast<char*>(wav.Data.data()), static_cast<std::streamsize>(wanted));
-        if (in.gcount() != static_cast<std::streamsize>(wanted)) {
-            wav.Data.clear();
-            return wavReadFailed;
-        }
+        if (read.code != 0 || wanted > read.bytes.size() - wav.Header.size()) return wavReadFailed;
+        const auto samples = read.bytes.begin() + static_cast<std::ptrdiff_t>(wav.Header.size());
+        wav.Data.assign(samples, samples + static_cast<std::ptrdiff_t>(wanted));
         return wavOk;
     } catch (...) {
         wav.Data.clear();
@@ -158,6 +171,7 @@ int AppendWav(const TWAV_Soubor& source, TWAV_Soubor& target) {
         if (!sizeField && source.Header[i] != target.Header[i]) return 1;
     }
     const std::uint32_t added = source.DataSize();
+    if (!SizesHold(target, added)) return 1;
     target.SetRiffSize(target.RiffSize() + added);
     target.SetDataSize(target.DataSize() + added);
     target.Duration += source.Duration;
@@ -172,6 +186,7 @@ void AppendSilence(TWAV_Soubor& wav, double seconds) {
     // A pause longer than an hour (or not a number) is a caller's mistake, not a pause.
     if (!(seconds > 0 && seconds <= 3600)) return;
     const std::uint64_t bytes = FrameBytes(wav, RoundEven(wav.SampleRate() * seconds));
+    if (!SizesHold(wav, bytes)) return;
     AddSilenceBytes(wav, bytes);
     const auto added = static_cast<std::uint32_t>(bytes);
     wav.SetRiffSize(wav.RiffSize() + added);
@@ -182,6 +197,7 @@ void AppendSilence(TWAV_Soubor& wav, double seconds) {
 
 void MakeSilence(TWAV_Soubor& target, const TWAV_Soubor& model) {
     target.Header = model.Header;
+    // A format that cannot be used gets no samples at all, whatever it claims.
     const std::uint64_t bytes = FrameBytes(target, RoundEven(target.SampleRate() * 0.1));
     const auto b = static_cast<std::uint32_t>(bytes);
     target.SetRiffSize(b + 36);
@@ -275,8 +291,12 @@ bool IsSoundPlaying() {
     return Audio().IsPlaying();
 }
 
+std::optional<int> ReadMasterVolume() {
+    return Mixer().Volume();
+}
+
 int MasterVolume() {
-    return Mixer().Volume().value_or(0);
+    return ReadMasterVolume().value_or(0);
 }
 
 bool SetMasterVolume(int percent) {

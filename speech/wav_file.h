@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ struct TWAV_Soubor {
     void SetDataSize(std::uint32_t value);
 };
 
+// The most a snippet file may hold (minutes of sound in any usable format). A larger file, like a
+// folder, a FIFO or a device in place of a snippet, is refused unread.
+inline constexpr std::size_t kMaxSnippetBytes = 32 * 1024 * 1024;
+// The widest format a sound set may have: more claims no real recording, only a broken header.
+inline constexpr std::uint16_t kMaxWavChannels = 8;
+inline constexpr std::uint32_t kMaxWavSampleRate = 384000;
+
 // Results of ReadWavHeader / LoadWav.
 enum WavCode : int {
     wavOk = 0,
@@ -40,17 +48,24 @@ enum WavCode : int {
     wavNoChannels = 7,
     wavBadRate = 8,
     wavBadBits = 9,
-    wavOther = 100, // any other fault of the header (not PCM, other chunks before the data …)
+    // any other fault of the header: not PCM, block size or byte rate not matching the format,
+    // more than 8 channels or 384 kHz, other chunks before the data; for LoadWav also a data
+    // size that is not a whole number of frames
+    wavOther = 100,
     wavReadFailed = 102,
 };
 
 // Reads only the header. Duration and FileSize are set from it, both 0 unless the result is 0.
+// Only a regular file is read, opened without waiting; code 2 also for one above the limit.
 int ReadWavHeader(const std::filesystem::path& file, TWAV_Soubor& wav);
-// Reads the header and exactly data-size bytes of samples.
+// Reads the header and exactly data-size bytes of samples: 102 when the file holds fewer, 100 when
+// the data size is not a whole number of frames. The samples are empty unless the result is 0.
 int LoadWav(const std::filesystem::path& file, TWAV_Soubor& wav);
-// Appends source's samples to target: 0; 1 when the formats differ (target unchanged).
+// Appends source's samples to target: 0; 1 when the formats differ or the sizes would no longer
+// fit the header (target unchanged).
 int AppendWav(const TWAV_Soubor& source, TWAV_Soubor& target);
-// Appends `seconds` of silence (0x80 for 8-bit, 0x00 for 16-bit samples).
+// Appends `seconds` of silence (0x80 for 8-bit, 0x00 for 16-bit samples); nothing for a format
+// that cannot be used.
 void AppendSilence(TWAV_Soubor& wav, double seconds);
 // Makes target 0.1 s of silence in the template's format; the template may be target itself.
 void MakeSilence(TWAV_Soubor& target, const TWAV_Soubor& model);
@@ -72,7 +87,9 @@ std::vector<std::string> NumberSnippets(int number, int form);
 void PlayWav(const TWAV_Soubor& wav, bool async);
 // True while a sound started by the program still plays.
 bool IsSoundPlaying();
-// The master volume in percent; 0 when there is no mixer.
+// The master volume in percent; nothing when the mixer cannot be queried.
+std::optional<int> ReadMasterVolume();
+// The master volume in percent; 0 when the mixer cannot be queried.
 int MasterVolume();
 // Sets the master volume; false when the mixer refuses or there is none.
 bool SetMasterVolume(int percent);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -50,14 +51,25 @@ void TWavy::Open(const std::filesystem::path& folder, bool boost, bool async) {
     boost_ = boost;
     asynchronous_ = async;
     pollTimer_.stop();
+    unusableNoticeGiven_ = false;
 }
 
 void TWavy::BeginPhrase() {
     items_.clear();
     collecting_ = true;
     // Without the format template the phrase has no format at all and stays silent.
-    if (ReadWavHeader(folder_ / "0.wav", phrase_) != wavOk) {
+    const int code = ReadWavHeader(folder_ / "0.wav", phrase_);
+    hasFormat_ = code == wavOk;
+    if (!hasFormat_) {
         phrase_ = TWAV_Soubor{};
+        // A set that is not there is simply silent; one that is there but broken is told once.
+        if (code != wavMissing && !unusableNoticeGiven_) {
+            std::cerr << "Zvuková sada " << folder_.string()
+                      << " je nepoužitelná: soubor 0.wav nelze přečíst jako zvuk PCM WAV "
+                         "(8 nebo 16 bitů, nejvýše 8 kanálů a 384 kHz), chyba "
+                      << code << ". Hlasovník bude mlčet." << std::endl;
+            unusableNoticeGiven_ = true;
+        }
         return;
     }
     // 0.2 s of silence to start with (two blocks of 0.1 s).
@@ -137,15 +149,19 @@ void TWavy::SayDayOffset(int days) {
 }
 
 void TWavy::EndPhrase() {
-    if (boost_) {
+    collecting_ = false;
+    // Without a format nothing can be played: no boost, no sound, no transcript line.
+    if (boost_ && hasFormat_) {
+        // Only a volume that was read can be given back; without one the phrase plays as set.
         // A phrase that follows a boosted one keeps the volume saved before the first boost.
-        if (!boosted_) savedVolume_ = static_cast<std::uint8_t>(std::clamp(MasterVolume(), 0, 100));
+        const std::optional<int> before = boosted_ ? std::nullopt : ReadMasterVolume();
+        if (before) savedVolume_ = static_cast<std::uint8_t>(std::clamp(*before, 0, 100));
         // Only a mixer that took the boost gets a volume back (a muted 0 % included).
-        boosted_ = SetMasterVolume(100) || boosted_;
+        if (before || boosted_) boosted_ = SetMasterVolume(100) || boosted_;
     }
     AddPause(0.5);
     AddSnippet("konec.wav");
-    collecting_ = false;
+    if (!hasFormat_) return;
     if (std::getenv("HLASOVNIK_TRANSCRIPT")) std::cerr << TranscriptLine() << std::endl;
     PlayWav(phrase_, asynchronous_);
     if (asynchronous_)
@@ -175,8 +191,8 @@ void TWavy::PollTick() {
 }
 
 void TWavy::RestoreVolume() {
-    // A volume that someone changed while speaking is left alone.
-    if (boosted_ && MasterVolume() >= 100) SetMasterVolume(savedVolume_);
+    // A volume that someone changed while speaking, or that cannot be read, is left alone.
+    if (boosted_ && ReadMasterVolume().value_or(0) >= 100) SetMasterVolume(savedVolume_);
     boosted_ = false;
 }
 

@@ -8,6 +8,8 @@
 // When the environment variable HLASOVNIK_TRANSCRIPT is set, each phrase played is also written
 // to standard error as one line: "phrase:" and the items, each after one space: a snippet's file
 // name, "pause:S" for a pause of S seconds, "!name" for a snippet that could not be joined.
+// A phrase without a usable "0.wav" is not played and writes no line. A "0.wav" that is there but
+// unusable (another format, a FIFO, a folder) is reported once on standard error, in Czech.
 
 #include "wav_file.h"
 
@@ -76,5 +78,7 @@ private:
     std::uint8_t savedVolume_ = 0;
     bool boosted_ = false;
     bool collecting_ = false; // between BeginPhrase and EndPhrase
+    bool hasFormat_ = false;  // the phrase has the format of a usable "0.wav"
+    bool unusableNoticeGiven_ = false;
     std::vector<std::string> items_;
 };

@@ -11,44 +11,15 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include <sys/stat.h>
-
 #include <sstream>
 
 #include "ini.h"
-#include "temp_dir.h"
+#include "program_folder.h"
 #include "x11_windows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The program's folder with its settings and the default sound set, and private folders for its
-// sockets and temporary files.
-class Installation {
-public:
-    explicit Installation(const TIni& ini) {
-        fs::copy_file(HL_PROGRAM, dir_ / "hlasovnik");
-        fs::create_directory_symlink(fs::path(HL_PROGRAM_DIR) / "Wav", dir_ / "Wav");
-        for (const char* folder : {"run", "tmp"}) fs::create_directory(dir_ / folder);
-        ::chmod((dir_ / "run").c_str(), 0700);
-        EXPECT_EQ(UlozIni(ini, dir_.path()), 0);
-    }
-
-    void Start(QProcess& process, const QStringList& parameters) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("XDG_RUNTIME_DIR", QString::fromStdString((dir_ / "run").string()));
-        env.insert("TMPDIR", QString::fromStdString((dir_ / "tmp").string()));
-        env.insert("HLASOVNIK_TRANSCRIPT", "1");
-        process.setProcessEnvironment(env);
-        process.start(QString::fromStdString((dir_ / "hlasovnik").string()), parameters);
-        EXPECT_TRUE(process.waitForStarted(10000));
-    }
-
-private:
-    TempDir dir_;
-};
 
 // Presses and releases a physical key (its X keycode) in the window, as the keyboard would.
 void PressKey(Display* display, Window window, unsigned int keycode) {
@@ -84,9 +55,10 @@ TEST(CzechKeyboard, NumberRowKeysSpeakTheirDigits) {
 
     TIni ini;
     ini.Hodiny.Cas = 60;
-    Installation installation(ini);
-    QProcess program;
-    installation.Start(program, {"HODINY"});
+    ProgramFolder folder;
+    folder.Settings(ini);
+    const auto started = folder.Start({"HODINY"}, {"HLASOVNIK_TRANSCRIPT=1"});
+    QProcess& program = *started;
     const long pid = static_cast<long>(program.processId());
     const auto window = x.WaitForWindow(
         "HLASOVNIK", [&](const XTopLevel& w) { return w.pid == pid && w.width == 400; }, 20000);

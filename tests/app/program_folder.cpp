@@ -28,8 +28,12 @@ std::unique_ptr<QProcess> ProgramFolder::Start(const QStringList& parameters,
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString((dir_ / "run").string()));
     env.insert("TMPDIR", QString::fromStdString((dir_ / "tmp").string()));
-    for (const QString& entry : environment)
-        env.insert(entry.section('=', 0, 0), entry.section('=', 1));
+    for (const QString& entry : environment) {
+        if (entry.contains('='))
+            env.insert(entry.section('=', 0, 0), entry.section('=', 1));
+        else
+            env.remove(entry);
+    }
     process->setProcessEnvironment(env);
     process->start(QString::fromStdString((dir_ / "hlasovnik").string()), parameters);
     EXPECT_TRUE(process->waitForStarted(10000));

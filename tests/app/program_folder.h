@@ -19,7 +19,8 @@ public:
 
     void Settings(const TIni& ini);
 
-    // Starts the program with the parameters and extra environment entries ("NAME=value").
+    // Starts the program with the parameters on Qt's X11 platform. Environment entries
+    // "NAME=value" are added or replace the variable; a bare "NAME" removes it.
     std::unique_ptr<QProcess> Start(const QStringList& parameters,
                                     const QStringList& environment = {});
 

@@ -21,11 +21,11 @@ int IgnoreVanishedWindows(Display*, XErrorEvent*) {
 
 } // namespace
 
-XServer::XServer() {
+XServer::XServer(const std::string& name) {
     XSetErrorHandler(IgnoreVanishedWindows);
     // A freshly started server may refuse a moment; try for a few seconds.
     for (int attempt = 0; attempt < 50 && !display_; ++attempt) {
-        display_ = XOpenDisplay(nullptr);
+        display_ = XOpenDisplay(name.empty() ? nullptr : name.c_str());
         if (!display_) Pause(100);
     }
 }
@@ -54,45 +54,91 @@ std::vector<XTopLevel> XServer::WindowsOf(long pid) {
     return found;
 }
 
-std::vector<XTopLevel> XServer::AllWindows() {
-    std::vector<XTopLevel> found;
-    if (!display_) return found;
+std::vector<Window> XServer::Children(Window window) {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
-        return found;
-    const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
-    for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display_, children[i], &attributes)) continue;
-        if (attributes.map_state != IsViewable) continue;
-        char* windowName = nullptr;
-        std::string title;
-        if (XFetchName(display_, children[i], &windowName) && windowName) title = windowName;
-        if (windowName) XFree(windowName);
-        XTopLevel window;
-        window.id = children[i];
-        window.name = title;
-        window.x = attributes.x;
-        window.y = attributes.y;
-        window.width = attributes.width;
-        window.height = attributes.height;
-        window.stackIndex = static_cast<int>(i);
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display_, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
-                               &format, &items, &after, &data) == Success &&
-            data) {
-            if (items == 1 && format == 32) window.pid = *reinterpret_cast<long*>(data);
-            XFree(data);
-        }
-        found.push_back(window);
-    }
+    if (!XQueryTree(display_, window, &root, &parent, &children, &count)) return {};
+    std::vector<Window> list(children, children + count);
     if (children) XFree(children);
+    return list;
+}
+
+std::optional<XTopLevel> XServer::Describe(Window window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, window, &attributes)) return std::nullopt;
+    if (attributes.map_state != IsViewable) return std::nullopt;
+    char* windowName = nullptr;
+    std::string title;
+    if (XFetchName(display_, window, &windowName) && windowName) title = windowName;
+    if (windowName) XFree(windowName);
+    XTopLevel found;
+    found.id = window;
+    found.name = title;
+    found.x = attributes.x;
+    found.y = attributes.y;
+    found.width = attributes.width;
+    found.height = attributes.height;
+    const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &items, &after, &data) == Success &&
+        data) {
+        if (items == 1 && format == 32) found.pid = *reinterpret_cast<long*>(data);
+        XFree(data);
+    }
     return found;
+}
+
+std::vector<XTopLevel> XServer::AllWindows() {
+    std::vector<XTopLevel> found;
+    if (!display_) return found;
+    const std::vector<Window> children = Children(DefaultRootWindow(display_));
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        auto window = Describe(children[i]);
+        if (!window) continue;
+        window->stackIndex = static_cast<int>(i);
+        found.push_back(*window);
+    }
+    return found;
+}
+
+std::vector<XTopLevel> XServer::FramedWindows(const std::string& name) {
+    std::vector<XTopLevel> found;
+    if (!display_) return found;
+    const Window root = DefaultRootWindow(display_);
+    const std::vector<Window> frames = Children(root);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        std::vector<Window> candidates = Children(frames[i]);
+        candidates.push_back(frames[i]);
+        for (const Window candidate : candidates) {
+            auto window = Describe(candidate);
+            if (!window || window->name != name) continue;
+            Window child = 0;
+            XTranslateCoordinates(display_, candidate, root, 0, 0, &window->x, &window->y, &child);
+            window->stackIndex = static_cast<int>(i);
+            found.push_back(*window);
+        }
+    }
+    return found;
+}
+
+std::optional<XTopLevel> XServer::RequestedPlace(Window window) {
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(display_, window, &hints, &supplied) ||
+        !(hints.flags & (USPosition | PPosition)))
+        return std::nullopt;
+    XTopLevel place;
+    place.id = window;
+    place.x = hints.x;
+    place.y = hints.y;
+    place.width = hints.width;
+    place.height = hints.height;
+    return place;
 }
 
 std::optional<XTopLevel> XServer::WaitForWindow(const std::string& name,

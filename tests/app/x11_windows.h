@@ -19,7 +19,8 @@ struct XTopLevel {
 
 class XServer {
 public:
-    XServer();
+    // The display named, or the one in DISPLAY.
+    explicit XServer(const std::string& name = "");
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -32,6 +33,12 @@ public:
     std::vector<XTopLevel> Windows(const std::string& name);
     // The mapped top-level windows of a process, named or not (menus have no name), bottom to top.
     std::vector<XTopLevel> WindowsOf(long pid);
+    // The windows called `name` at the top or inside a window manager's frames, with their places
+    // on the screen (stackIndex is that of the frame).
+    std::vector<XTopLevel> FramedWindows(const std::string& name);
+    // The place and size the window asked the window manager for (WM_NORMAL_HINTS), when it
+    // asked for a place.
+    std::optional<XTopLevel> RequestedPlace(Window window);
     // Waits until `accept` takes one of the windows called `name`.
     std::optional<XTopLevel> WaitForWindow(const std::string& name,
                                            const std::function<bool(const XTopLevel&)>& accept,
@@ -48,6 +55,9 @@ public:
 private:
     // Every mapped top-level window, with `name` "" when it has none.
     std::vector<XTopLevel> AllWindows();
+    std::vector<Window> Children(Window window);
+    // The window when it is mapped.
+    std::optional<XTopLevel> Describe(Window window);
 
     Display* display_ = nullptr;
 };

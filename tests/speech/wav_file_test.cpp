@@ -87,6 +87,59 @@ TEST(LoadWav, ReadsExactlyTheSamplesOrFails) {
     EXPECT_EQ(LoadWav(dir.write("g.wav", "RIFF"), wav), 3);
 }
 
+TEST(ReadWavHeader, FormatOutsideRealRecordingsIsUnusable) {
+    TempDir dir;
+    auto spec = [](std::uint16_t channels, std::uint32_t rate, std::uint16_t bits) {
+        WavSpec s;
+        s.channels = channels, s.rate = rate, s.bits = bits;
+        return s;
+    };
+    const struct {
+        const char* name;
+        WavSpec spec;
+        int code;
+    } cases[] = {
+        // Block size and byte rate agree once the byte rate wraps at 32 bits.
+        {"65535 channels at 4294967295 Hz", spec(65535, 4294967295u, 8), 100},
+        {"9 channels", spec(9, 22050, 16), 100},
+        {"384001 Hz", spec(1, 384001, 16), 100},
+        {"8 channels at 384 kHz", spec(8, 384000, 16), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TWAV_Soubor model, silence;
+        EXPECT_EQ(ReadWavHeader(dir.write("0.wav", WavBytes(c.spec, "")), model), c.code);
+        // Whatever the header claims, silence in a refused format has no samples.
+        MakeSilence(silence, model);
+        AppendSilence(silence, 0.5);
+        const std::uint64_t frame = c.spec.channels * (c.spec.bits / 8u);
+        EXPECT_EQ(silence.Data.size(), c.code == 0 ? frame * (c.spec.rate * 6 / 10) : 0u);
+    }
+}
+
+TEST(LoadWav, RefusesPartialFramesAndFilesThatAreNotPlainOrTooLarge) {
+    TempDir dir;
+    const struct {
+        const char* name;
+        std::filesystem::path file;
+        int headerCode, loadCode;
+    } cases[] = {
+        // 16-bit samples: three bytes are a frame and a half.
+        {"odd size", dir.write("odd.wav", WavBytes({}, "abc")), 0, 100},
+        {"fifo", WriteRefused(dir, "fifo.wav", Refused::Fifo), 2, 2},
+        {"device", WriteRefused(dir, "zero.wav", Refused::Device), 2, 2},
+        {"oversized", WriteRefused(dir, "big.wav", Refused::Oversized), 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TWAV_Soubor wav;
+        EXPECT_EQ(ReadWavHeader(c.file, wav), c.headerCode);
+        wav.Data.assign(4, 'x');
+        EXPECT_EQ(LoadWav(c.file, wav), c.loadCode);
+        EXPECT_TRUE(wav.Data.empty());
+    }
+}
+
 TEST(AppendWav, JoinsSameFormatOnly) {
     TempDir dir;
     TWAV_Soubor target, source, other;

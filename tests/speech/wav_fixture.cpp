@@ -1,7 +1,12 @@
 #include "wav_fixture.h"
 
+#include "wav_file.h"
+
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -39,6 +44,24 @@ std::string SnippetData(std::string_view name, const WavSpec& spec) {
 void WriteSoundSet(const TempDir& dir, const std::vector<std::string>& names, const WavSpec& spec) {
     dir.write("0.wav", WavBytes(spec, SnippetData("0.wav", spec)));
     for (const auto& name : names) dir.write(name, WavBytes(spec, SnippetData(name, spec)));
+}
+
+std::filesystem::path WriteRefused(const TempDir& dir, const std::string& name, Refused kind,
+                                   const WavSpec& spec) {
+    const auto file = dir / name;
+    switch (kind) {
+    case Refused::Fifo:
+        if (::mkfifo(file.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+        break;
+    case Refused::Device:
+        std::filesystem::create_symlink("/dev/zero", file);
+        break;
+    case Refused::Oversized:
+        dir.write(name, WavBytes(spec, SnippetData(name, spec)));
+        std::filesystem::resize_file(file, kMaxSnippetBytes + 1);
+        break;
+    }
+    return file;
 }
 
 std::vector<std::string> WordListNames() {

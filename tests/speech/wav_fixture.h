@@ -29,6 +29,11 @@ std::string SnippetData(std::string_view name, const WavSpec& spec = {});
 // Writes one snippet file per name (plus "0.wav") into the folder, each carrying its own name.
 void WriteSoundSet(const TempDir& dir, const std::vector<std::string>& names,
                    const WavSpec& spec = {});
+// Files that must be refused unread in place of a snippet: a FIFO without a writer, a link to an
+// endless device, a (sparse) file with a good header above the snippet limit.
+enum class Refused { Fifo, Device, Oversized };
+std::filesystem::path WriteRefused(const TempDir& dir, const std::string& name, Refused kind,
+                                   const WavSpec& spec = {});
 // The file names of the word list of the default sound set.
 std::vector<std::string> WordListNames();
 

@@ -120,10 +120,78 @@ TEST_F(WavyTest, PlayedPhraseIsHeaderAndSnippetsWithSilences) {
 
 TEST_F(WavyTest, WithoutFormatTemplateNothingIsPlayed) {
     std::filesystem::remove(set / "0.wav");
+    testing::internal::CaptureStderr();
     wavy.BeginPhrase();
     wavy.SayTime(10, 0, false);
     wavy.EndPhrase();
     EXPECT_TRUE(device.audio.Played().empty());
+    // A set that is not there is silent without a word.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A template that is there but cannot be used: silence, the volume left alone, one Czech notice.
+TEST(Wavy, UnusableTemplateIsSilentAndToldOnce) {
+    WavSpec absurd;
+    absurd.channels = 65535, absurd.rate = 4294967295u, absurd.bits = 8;
+    WavSpec deep;
+    deep.bits = 24;
+    const struct {
+        const char* name;
+        std::function<void(const TempDir&)> make;
+        const char* code;
+    } cases[] = {
+        {"65535 channels at 4294967295 Hz",
+         [&](const TempDir& d) { d.write("0.wav", WavBytes(absurd, "")); }, "100"},
+        {"24-bit", [&](const TempDir& d) { d.write("0.wav", WavBytes(deep, "abc")); }, "9"},
+        {"fifo", [](const TempDir& d) { WriteRefused(d, "0.wav", Refused::Fifo); }, "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir set;
+        WriteSoundSet(set, {"_hodin.snd", "10.wav", "konec.wav"});
+        std::filesystem::remove(set / "0.wav");
+        c.make(set);
+        FakeSoundDevice device(40);
+        TWavy wavy;
+        wavy.Open(set.path(), true, false);
+        setenv("HLASOVNIK_TRANSCRIPT", "1", 1);
+        testing::internal::CaptureStderr();
+        for (int phrase = 0; phrase < 2; ++phrase) {
+            wavy.BeginPhrase();
+            wavy.SayTime(10, 0, false);
+            wavy.EndPhrase();
+        }
+        const std::string errors = testing::internal::GetCapturedStderr();
+        unsetenv("HLASOVNIK_TRANSCRIPT");
+        EXPECT_TRUE(device.audio.Played().empty());
+        EXPECT_EQ(device.mixer.sets(), 0);
+        EXPECT_EQ(errors, "Zvuková sada " + set.path().string() +
+                              " je nepoužitelná: soubor 0.wav nelze přečíst jako zvuk PCM WAV (8 "
+                              "nebo 16 bitů, nejvýše 8 kanálů a 384 kHz), chyba " +
+                              c.code + ". Hlasovník bude mlčet.\n");
+    }
+}
+
+TEST_F(WavyTest, RefusedSnippetsAreLeftOutLikeMissingOnes) {
+    // 16-bit samples: three bytes would shift everything after them by half a sample.
+    set.write("_za.snd", WavBytes({}, "abc"));
+    std::filesystem::remove(set / "_dnes.snd");
+    std::filesystem::remove(set / "_zitra.snd");
+    WriteRefused(set, "_dnes.snd", Refused::Fifo);
+    WriteRefused(set, "_zitra.snd", Refused::Oversized);
+    wavy.BeginPhrase();
+    for (const char* name : {"_za.snd", "_dnes.snd", "_zitra.snd", "_to_je.snd"})
+        wavy.AddSnippet(name);
+    wavy.EndPhrase();
+    EXPECT_EQ(Said(), "!_za.snd !_dnes.snd !_zitra.snd _to_je.snd pause:0.5 konec.wav");
+    const auto played = device.audio.Played();
+    ASSERT_EQ(played.size(), 1u);
+    const std::string tenth(4410, '\0');
+    const std::string samples = tenth + tenth + SnippetData("_to_je.snd") +
+                                std::string(22050, '\0') + SnippetData("konec.wav");
+    WavSpec spec;
+    spec.claimedSize = static_cast<long long>(samples.size());
+    EXPECT_EQ(std::string(played[0].begin(), played[0].end()), WavBytes(spec, samples));
 }
 
 TEST_F(WavyTest, BackgroundPlayIsPolledUntilItEndsAndThenReleased) {
@@ -196,6 +264,41 @@ TEST_F(WavyTest, BoostPlaysAtFullVolumeAndRestoresIt) {
     wavy.EndPhrase();
     EXPECT_EQ(device.audio.volumes.back(), 100);
     EXPECT_EQ(device.mixer.percent(), 0);
+}
+
+// A mixer whose first `failures` reads fail (a busy or just plugged-in device); setting works.
+class FlakyMixer : public FakeMixer {
+public:
+    FlakyMixer(int percent, int failures) : FakeMixer(percent), failures_(failures) {}
+    std::optional<int> Volume() override {
+        if (failures_ > 0) {
+            --failures_;
+            return std::nullopt;
+        }
+        return FakeMixer::Volume();
+    }
+
+private:
+    int failures_;
+};
+
+TEST(Wavy, BoostNeedsAVolumeThatWasRead) {
+    TempDir set;
+    WriteSoundSet(set, {"konec.wav"});
+    // Reads failing only before the phrase, and failing throughout.
+    for (const int failures : {1, 1000}) {
+        SCOPED_TRACE(failures);
+        FakeSoundDevice device;
+        FlakyMixer mixer(40, failures);
+        SetMixerBackend(&mixer);
+        TWavy wavy;
+        wavy.Open(set.path(), true, false);
+        wavy.BeginPhrase();
+        wavy.EndPhrase();
+        EXPECT_EQ(device.audio.Played().size(), 1u);
+        // Never muted, never left at full volume: the speaker stays as the user set it.
+        EXPECT_EQ(mixer.percent(), 40);
+    }
 }
 
 TEST(Wavy, WithoutMixerTheBoostDoesNothing) {
