@@ -5,8 +5,8 @@
 
 #include "czech_dates.h"
 #include "drawing.h"
-#include "form1.h"
 #include "journey_parts.h"
+#include "journeys_kind.h"
 #include "journeys_reader.h"
 #include "row_cursor.h"
 #include "string_routines.h"
@@ -64,12 +64,12 @@ void SpeakConnection(TWavy& speech, const TDoprava_Spoj& spoj) {
 
 } // namespace
 
-void TForm_Detail::DrawJourney() {
+void DrawJourneyDetail(TForm_Detail& detail, const TDoprava& journeys, TWavy& speech) {
     const std::size_t index = static_cast<std::size_t>(RowCursor.CurrentIndex());
-    if (index >= Doprava.Spoje.size() || Doprava.Spoje[index].Zastavky.empty()) return;
-    const TDoprava_Spoj& spoj = Doprava.Spoje[index];
+    if (index >= journeys.Spoje.size() || journeys.Spoje[index].Zastavky.empty()) return;
+    const TDoprava_Spoj& spoj = journeys.Spoje[index];
     const std::vector<TDoprava_Stanice>& stops = spoj.Zastavky;
-    Canvas& c = canvas();
+    Canvas& c = detail.canvas();
     const int w = c.Width();
     const int h = c.Height();
     const std::string today = DateText(Today());
@@ -121,6 +121,6 @@ void TForm_Detail::DrawJourney() {
     Font(c, 18, kDarkBlue);
     DrawText(c, w / 2, h - 30, 0, spoj.Doba + ", " + spoj.Vzdalenost + ", " + spoj.Cena, haCenter,
              vaBottom);
-    Present();
-    SpeakConnection(main_.Speech(), spoj);
+    detail.Present();
+    SpeakConnection(speech, spoj);
 }

@@ -1,7 +1,7 @@
 // The journey kind's own keys: a digit searches that destination, Left the way back, Right the
 // connections after the last one shown. The list keys follow in the main window.
 
-#include "form1.h"
+#include "journeys_kind.h"
 
 #include "czech_dates.h"
 #include "journey_parts.h"
@@ -19,7 +19,14 @@ std::string FullTimeText(std::string time) {
 
 } // namespace
 
-void TForm1::JourneyKeyDown(int key) {
+void JourneysKind::KeyDown(int key) {
+    EnableCloseTimer(false);
+    JourneyKeyDown(key);
+    Host().ListKeyDown(key);
+    EnableCloseTimer(true);
+}
+
+void JourneysKind::JourneyKeyDown(int key) {
     const auto destination = static_cast<std::uint8_t>(JourneyDestination);
     const std::uint8_t direction = JourneyDirection ? 1 : 0;
     if (const int digit = DigitKeyValue(key); digit >= 0) {

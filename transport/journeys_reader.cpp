@@ -6,8 +6,6 @@
 #include "servers.h"
 #include "text_helpers.h"
 
-TDoprava Doprava;
-
 namespace {
 
 constexpr std::string_view kConnectionMarker = R"(<tr valign="top" id="spojeni">)";

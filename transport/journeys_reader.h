@@ -35,10 +35,6 @@ struct TDoprava {
     std::vector<TDoprava_Spoj> Spoje;
 };
 
-// The result of the last search, cut to the connections shown; the detail window and the keys
-// read it until the next search replaces it.
-extern TDoprava Doprava;
-
 // The planner's address for a search (date "YYYY-MM-DD", time "HH:MM:SS"; direction 1 from Brno
 // to the destination, 0 back). The vehicles come from Ini.Doprava.Vozidla. The destination is
 // sent with spaces as "+", letters, digits and "-._~" as they are and every other byte as

@@ -8,9 +8,9 @@
 #include "canvas.h"
 #include "cp1250.h"
 #include "drawing.h"
-#include "form1.h"
 #include "journey_parts.h"
 #include "journeys_reader.h"
+#include "kind_host.h"
 #include "row_cursor.h"
 #include "string_routines.h"
 
@@ -100,18 +100,17 @@ bool PrintConnection(QPrinter& printer, const TDoprava_Spoj& spoj,
     return painter.end();
 }
 
-void PrintJourney(TForm1& main) {
+void PrintJourney(KindHost& host, const TDoprava& journeys) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setResolution(kPrinterDpi);
     if (PrintFile().empty()) {
-        QPrintDialog dialog(&printer, main.DetailWindow ? main.DetailWindow.data() : &main);
+        QPrintDialog dialog(&printer, host.DialogParent());
         if (dialog.exec() != QDialog::Accepted) return;
     } else {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(PrintFile().string()));
     }
-    if (main.Kind != ikDoprava) return;
     const std::size_t index = static_cast<std::size_t>(RowCursor.CurrentIndex());
-    if (index >= Doprava.Spoje.size()) return;
-    PrintConnection(printer, Doprava.Spoje[index], main.ProgramFolder());
+    if (index >= journeys.Spoje.size()) return;
+    PrintConnection(printer, journeys.Spoje[index], host.ProgramFolder());
 }

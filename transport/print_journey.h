@@ -4,13 +4,14 @@
 
 #include <filesystem>
 
+class KindHost;
 class QPrinter;
-class TForm1;
+struct TDoprava;
 struct TDoprava_Spoj;
 
-// Asks for the printer and prints (only for the journey kind). Nothing when the dialog is
-// cancelled.
-void PrintJourney(TForm1& main);
+// Asks for the printer and prints the connection of `journeys` under the row cursor. Nothing
+// when the dialog is cancelled.
+void PrintJourney(KindHost& host, const TDoprava& journeys);
 // Prints the connection on the printer; the vehicle pictures come from the program folder's
 // "obr". False when the print job could not start.
 bool PrintConnection(QPrinter& printer, const TDoprava_Spoj& spoj,

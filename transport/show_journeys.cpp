@@ -1,17 +1,18 @@
 // The journey kind: connections between Brno and one destination of the list, drawn as rows with
 // their rides, marked by the row cursor, and the first ones spoken.
 
-#include "form1.h"
+#include "journeys_kind.h"
 
 #include <QEventLoop>
 #include <QTimer>
 
 #include "cp1250.h"
-#include "detail_window.h"
+#include "czech_dates.h"
 #include "drawing.h"
 #include "ini.h"
 #include "journey_parts.h"
 #include "journeys_reader.h"
+#include "launch_params.h"
 #include "navigation_bar.h"
 #include "print_journey.h"
 #include "row_cursor.h"
@@ -24,6 +25,8 @@ constexpr TColor kGreen = 0x008000;
 constexpr TColor kDarkGreen = 0x006600;
 constexpr char kHome[] = "Brno";
 constexpr int kSpokenSlots = 3;
+// The buttons of Left (the way back) and Right (the next connections).
+constexpr NavigationActions kActions = {"Cesta zpět"_cz, "Další spoje"_cz};
 
 void SetFont(Canvas& c, int size, FontStyles style, TColor colour) {
     c.font.size = size;
@@ -104,8 +107,27 @@ void SpeakConnections(TWavy& speech, const std::vector<const TDoprava_Spoj*>& sl
 
 } // namespace
 
-void TForm1::ShowJourneys(const std::string& date, const std::string& time, std::uint8_t direction,
-                          std::uint8_t destination) {
+void JourneysKind::Show() {
+    ShowJourneys(DateToSqlText(Today()), TimeText8(Now()), 1,
+                 static_cast<std::uint8_t>(ArgumentNumber(Host().LaunchArgument())));
+}
+
+bool JourneysKind::OpenDetail() {
+    Host().OpenDetailWindow(
+        [this](TForm_Detail& detail) { DrawJourneyDetail(detail, Doprava, Speech()); });
+    return true;
+}
+
+void JourneysKind::Print() {
+    PrintJourney(Host(), Doprava);
+}
+
+std::vector<std::string> JourneysKind::RestartArguments() const {
+    return {std::to_string(JourneyDestination)};
+}
+
+void JourneysKind::ShowJourneys(const std::string& date, const std::string& time,
+                                std::uint8_t direction, std::uint8_t destination) {
     if (Busy) return;
     Busy = true;
     JourneyDate = date;
@@ -115,8 +137,6 @@ void TForm1::ShowJourneys(const std::string& date, const std::string& time, std:
     // The list drawn before is gone: no row to open until the new one is there.
     RowCursor.Reset(0);
     Doprava.Spoje.clear();
-    OpenDetail = [this] { OpenDetailWindow(*this); };
-    PrintDetail = [this] { PrintJourney(*this); };
 
     FitWindow(1000, CompactScreen ? 540 : 800);
     Canvas& c = canvas();
@@ -188,7 +208,7 @@ void TForm1::ShowJourneys(const std::string& date, const std::string& time, std:
         destinations.begin(),
         destinations.begin() +
             static_cast<std::ptrdiff_t>(std::min<std::size_t>(10, destinations.size())));
-    ::DrawNavigationBar(c, Kind, labels, JourneyDestination);
+    Host().DrawNavigationBar(labels, JourneyDestination, &kActions);
     Present();
 
     // The slots point into the list: it is cut only after the phrase.

@@ -1,7 +1,7 @@
 // The departures kind: the next departures from the user's stop in two columns, into town on the
 // left and out of town on the right, and the next three into town spoken.
 
-#include "form1.h"
+#include "stop_departures_kind.h"
 
 #include <vector>
 
@@ -58,7 +58,7 @@ void DrawColumn(Canvas& c, const std::vector<TTOdj_Separ>& departures, bool towa
 
 } // namespace
 
-void TForm1::ShowStopDepartures() {
+void StopDeparturesKind::ShowStopDepartures() {
     if (Busy) return;
     Busy = true;
 

@@ -17,6 +17,7 @@
 #include "cp1250.h"
 #include "debugger.h"
 #include "desktop.h"
+#include "detail_window.h"
 #include "dialogs.h"
 #include "download.h"
 #include "drawing.h"
@@ -49,8 +50,6 @@ TForm1::TForm1(TForm1Setup setup)
     image_.fill(Qt::white);
 
     FirstActivation = false;
-    Busy = false;
-    MenuIndex = 0;
     ShortCloseTime = false;
 
     const ScreenSize screen = CurrentScreenSize();
@@ -59,7 +58,8 @@ TForm1::TForm1(TForm1Setup setup)
     Kind = setup_.launch.kind;
     KindText = setup_.launch.kindText;
     ArgumentText = setup_.launch.argumentText;
-    if (Kind == ikHodiny) PrepareClockFace();
+    // Made early: a kind may start preparing its picture while the window is being set up.
+    kind_ = MakeKind(setup_.kinds, Kind, *this);
 
     if (CreateWorkFolder(setup_.tempFolder, "hlasovnik_exe", true, "", WorkFolder) != 0)
         WorkFolder.clear();
@@ -130,8 +130,9 @@ void TForm1::DrawPanelAt(const PanelPlace& place) {
     ::DrawPanel(canvas_, place.cx, place.cy, place.width, place.height);
 }
 
-void TForm1::DrawNavigationBar(const std::vector<std::string>& labels, int selected) {
-    ::DrawNavigationBar(canvas_, Kind, labels, selected);
+void TForm1::DrawNavigationBar(const std::vector<std::string>& labels, int selected,
+                               const NavigationActions* actions) {
+    ::DrawNavigationBar(canvas_, labels, selected, actions);
 }
 
 void TForm1::Present() {
@@ -163,7 +164,7 @@ void TForm1::EnableCloseTimer(bool enabled) {
     if (enabled && closeInterval_ > 0) timer_Konec_.start(closeInterval_);
 }
 
-int TForm1::SecondsToMilliseconds(std::int32_t seconds) {
+int SecondsToMilliseconds(std::int32_t seconds) {
     // A time from the settings file is taken as it stands; beyond the timer's range it is the
     // longest the timer can wait, below zero none.
     const std::int64_t milliseconds = static_cast<std::int64_t>(seconds) * 1000;
@@ -223,20 +224,16 @@ void TForm1::AnnounceError(std::string_view text, int code) {
 
 std::vector<std::string> TForm1::RestartParameters() const {
     std::vector<std::string> parameters{KindText};
-    switch (Kind) {
-    case ikTelevize:
-        parameters.push_back(std::to_string(TelevisionChannel));
-        break;
-    case ikAlbert:
-        parameters.push_back(std::to_string(LeafletChapter));
-        break;
-    case ikDoprava:
-        parameters.push_back(std::to_string(JourneyDestination));
-        break;
-    default:
-        break;
+    if (kind_) {
+        for (std::string& argument : kind_->RestartArguments())
+            parameters.push_back(std::move(argument));
     }
     return parameters;
+}
+
+void TForm1::RestartAs(std::string keyword) {
+    KindText = std::move(keyword);
+    Restart();
 }
 
 void TForm1::Restart() {
@@ -297,13 +294,22 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
     popupMenu_->popup(event->globalPos());
 }
 
+void TForm1::OpenDetailWindow(const std::function<void(TForm_Detail&)>& draw) {
+    ::OpenDetailWindow(*this, draw);
+}
+
+QWidget* TForm1::DialogParent() {
+    if (DetailWindow) return DetailWindow.data();
+    return this;
+}
+
 bool TForm1::IsDetailShown() const {
     return DetailWindow && DetailWindow->isVisible();
 }
 
 void TForm1::UpdateMenuItems() {
     for (QAction* action : popupMenu_->actions()) action->setEnabled(true);
-    menuTisk_->setEnabled(IsDetailShown() && Kind == ikDoprava);
+    menuTisk_->setEnabled(IsDetailShown() && kind_ && kind_->CanPrint());
 }
 
 void TForm1::MenuNastaveniClick() {
@@ -318,7 +324,7 @@ void TForm1::MenuNastaveniClick() {
 
 void TForm1::MenuTiskClick() {
     if (IsDetailShown()) {
-        if (PrintDetail) PrintDetail();
+        if (kind_) kind_->Print();
     } else {
         HoldCloseTimer(
             [] { MessageBoxCZ("Tisk zatím behužel není podporován..."_cz, mtInformation, mbOK); });
@@ -353,8 +359,7 @@ void TForm1::mouseDoubleClickEvent(QMouseEvent*) {
 }
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event) {
-    if (Kind == ikNone && event->button() == Qt::LeftButton)
-        KindMenuClick(event->position().toPoint());
+    if (kind_ && event->button() == Qt::LeftButton) kind_->Click(event->position().toPoint());
 }
 
 // --- Activation, keys, closing --------------------------------------------------------------
@@ -376,7 +381,7 @@ void TForm1::FormActivate() {
     FirstActivation = false;
     ResetCanvasFont();
     UpdateMenuItems();
-    RunKindHandler();
+    if (kind_) kind_->Show();
     ArmCloseTimer();
     BringToFront();
     Present();
@@ -428,10 +433,7 @@ void TForm1::ShowProgressBar() {
     progress_.Visible = true;
     progress_.Width = 200;
     progress_.Height = 20;
-    if (Kind == ikTelevize || Kind == ikAlbert) {
-        progress_.Top = 30;
-        progress_.Left = image_.width() - 200 - 30;
-    }
+    if (kind_) kind_->PlaceProgressBar(progress_, image_.width());
     progress_.Percent = 0;
     DrawProgressBar();
 }

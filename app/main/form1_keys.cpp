@@ -1,8 +1,8 @@
-// The main window's keys: a digit is spoken for every kind, then the kind's own keys act.
+// The main window's keys: a digit is spoken for every kind, then the kind's own keys act; the
+// list keys move the row cursor for the kinds that pass them on.
 
 #include "form1.h"
 
-#include "dialogs.h"
 #include "keys.h"
 #include "row_cursor.h"
 
@@ -13,24 +13,7 @@ void TForm1::FormKeyDown(int key) {
         speech_.SayNumber(digit);
         speech_.EndPhrase();
     }
-    KindKeyDown(key);
-}
-
-void TForm1::MenuKeyDown(int key) {
-    EnableCloseTimer(false);
-    if (DigitKeyValue(key) >= 0) {
-        ShowLaunchOverview();
-    } else if (key == vkReturn) {
-        KindText = std::string(KindKeywords[static_cast<std::size_t>(MenuIndex) + 1]);
-        Restart();
-    } else if (key == vkUp) {
-        MenuIndex = MenuIndex == 0 ? 7 : MenuIndex - 1;
-        ShowKindMenu();
-    } else if (key == vkDown) {
-        MenuIndex = MenuIndex == 7 ? 0 : MenuIndex + 1;
-        ShowKindMenu();
-    }
-    if (!closed_) EnableCloseTimer(true);
+    if (kind_) kind_->KeyDown(key);
 }
 
 void TForm1::ListKeyDown(int key) {
@@ -50,10 +33,7 @@ void TForm1::ListKeyDown(int key) {
         RowCursor.Last();
         break;
     case vkReturn:
-        if (RowCursor.IsActive() && OpenDetail) {
-            OpenDetail();
-            UpdateMenuItems();
-        }
+        if (RowCursor.IsActive() && kind_ && kind_->OpenDetail()) UpdateMenuItems();
         break;
     default:
         break;

@@ -15,27 +15,6 @@ constexpr TColor kFrameColour = 0x602222;
 constexpr TColor kSelectedFill = 0x88FFFF;
 constexpr TColor kBoxFill = 0xBBDDDD;
 
-struct ActionCaptions {
-    std::string_view left;
-    std::string_view right;
-};
-
-bool ActionCaptionsFor(InfoKind kind, ActionCaptions& captions) {
-    switch (kind) {
-    case ikDoprava:
-        captions = {"Cesta zpět"_cz, "Další spoje"_cz};
-        return true;
-    case ikTelevize:
-        captions = {"Přehled"_cz, "Vesmír"_cz};
-        return true;
-    case ikAlbert:
-        captions = {"Přehled"_cz, "Výběr"_cz};
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A button above a box, with its caption and a triangle pointing left or right.
 void DrawActionButton(Canvas& canvas, int left, int width, int top, std::string_view caption,
                       bool pointsLeft) {
@@ -70,8 +49,8 @@ std::string CutToWidth(const Canvas& canvas, const std::string& text, int width)
     return text.substr(0, low);
 }
 
-void DrawNavigationBar(Canvas& canvas, InfoKind kind, const std::vector<std::string>& labels,
-                       int selected) {
+void DrawNavigationBar(Canvas& canvas, const std::vector<std::string>& labels, int selected,
+                       const NavigationActions* actions) {
     if (labels.empty()) return;
     const int n = static_cast<int>(labels.size()) - 1;
     const int clientWidth = canvas.Width();
@@ -100,9 +79,8 @@ void DrawNavigationBar(Canvas& canvas, InfoKind kind, const std::vector<std::str
         DrawText(canvas, left + 4, top + kBoxHeight / 2, 0, caption, haLeft, vaCenter);
     }
 
-    ActionCaptions captions;
-    if (!ActionCaptionsFor(kind, captions)) return;
+    if (!actions) return;
     const int buttonTop = top - 34;
-    DrawActionButton(canvas, boxLeft(0), w, buttonTop, captions.left, true);
-    DrawActionButton(canvas, boxLeft(n), w, buttonTop, captions.right, false);
+    DrawActionButton(canvas, boxLeft(0), w, buttonTop, actions->left, true);
+    DrawActionButton(canvas, boxLeft(n), w, buttonTop, actions->right, false);
 }

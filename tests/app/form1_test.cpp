@@ -11,6 +11,7 @@
 #include <climits>
 #include <fstream>
 
+#include "clock_kind.h"
 #include "cp1250.h"
 #include "download.h"
 #include "drawing.h"
@@ -18,6 +19,8 @@
 #include "free_text.h"
 #include "http_server.h"
 #include "keys.h"
+#include "menu_kind.h"
+#include "pending_kinds.h"
 #include "screen.h"
 
 namespace {
@@ -48,7 +51,7 @@ TEST(Form1, ClockFacePreparedAtStartMatchesOneDrawnOnTheSpot) {
     TForm1& form = f.Start({"HODINY"});
     const QImage prepared = form.canvasImage().copy();
     // The face prepared while the window was set up is used once; a redraw draws it anew.
-    form.ShowClock();
+    ShownKind<ClockKind>(form).ShowClock();
     EXPECT_EQ(form.canvasImage(), prepared);
 }
 
@@ -183,13 +186,13 @@ TEST(Form1, MenuWrapsAroundAndRedraws) {
     EXPECT_TRUE(form.Speech().Snippets().empty());
 
     QTest::keyClick(&form, Qt::Key_Up);
-    EXPECT_EQ(form.MenuIndex, 7);
+    EXPECT_EQ(ShownKind<MenuKind>(form).MenuIndex, 7);
     EXPECT_EQ(rowFill(7), 0x004000u);
     EXPECT_EQ(rowFill(0), 0x00CCCCu);
     f.SaveScreenshot("menu.png");
 
     QTest::keyClick(&form, Qt::Key_Down);
-    EXPECT_EQ(form.MenuIndex, 0);
+    EXPECT_EQ(ShownKind<MenuKind>(form).MenuIndex, 0);
     EXPECT_EQ(rowFill(0), 0x004000u);
     // Each key restarts the countdown.
     EXPECT_TRUE(form.CloseTimerEnabled());
@@ -222,12 +225,14 @@ TEST(Form1, MenuEnterWithoutTheUpdaterSaysSo) {
 }
 
 TEST(Form1, RestartPassesTheSelectionOfTheListKinds) {
+    {
+        FormFixture f;
+        TForm1& form = f.Start({"TELEVIZE", "3"});
+        ShownKind<TelevisionKeys>(form).Selection = 3;
+        EXPECT_EQ(form.RestartParameters(), (std::vector<std::string>{"TELEVIZE", "3"}));
+    }
     FormFixture f;
-    TForm1& form = f.Start({"TELEVIZE", "3"});
-    form.TelevisionChannel = 3;
-    EXPECT_EQ(form.RestartParameters(), (std::vector<std::string>{"TELEVIZE", "3"}));
-    form.Kind = ikHodiny;
-    form.KindText = "HODINY";
+    TForm1& form = f.Start({"HODINY"});
     EXPECT_EQ(form.RestartParameters(), (std::vector<std::string>{"HODINY"}));
 }
 
@@ -328,19 +333,18 @@ TEST(Form1, ClosingSavesTheSettingsAndRemovesTheWorkingFolder) {
     EXPECT_TRUE(std::filesystem::exists(f.programFolder() / "Hlasovnik.ini"));
 }
 
-TEST(Form1, PrintIsOnlyOfferedForTheJourneyDetail) {
+TEST(Form1, PrintIsOnlyOfferedForAPrintableDetail) {
     FormFixture f;
     TForm1& form = f.Start({"HODINY"});
     EXPECT_FALSE(form.MenuTisk()->isEnabled());
 
+    // The clock prints nothing, not even with a detail window open (a kind that prints: see
+    // the kinds table test).
     QWidget detail;
     form.DetailWindow = &detail;
     detail.show();
     form.UpdateMenuItems();
     EXPECT_FALSE(form.MenuTisk()->isEnabled());
-    form.Kind = ikDoprava;
-    form.UpdateMenuItems();
-    EXPECT_TRUE(form.MenuTisk()->isEnabled());
 
     // Esc with the detail window open closes only the detail window.
     form.MenuKonecClick();

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "datetime.h"
+#include "kinds_table.h"
 #include "screen.h"
 
 FormFixture::FormFixture() {
@@ -29,12 +30,17 @@ void FormFixture::Settings(const std::function<void(TIni&)>& change) {
 }
 
 TForm1& FormFixture::Start(const std::vector<std::string>& parameters) {
+    return Start(parameters, ProgramKinds());
+}
+
+TForm1& FormFixture::Start(const std::vector<std::string>& parameters, KindTable kinds) {
     UlozIni(ini_, dir_.path());
     TForm1Setup setup;
     setup.launch = ParseLaunchParameters(parameters);
     setup.programFolder = dir_.path();
     setup.programPath = dir_ / "hlasovnik";
     setup.tempFolder = temp_.path();
+    setup.kinds = kinds;
     form_ = std::make_unique<TForm1>(std::move(setup));
     bool drawn = false;
     QObject::connect(form_.get(), &TForm1::FirstDrawn, [&drawn] { drawn = true; });

@@ -1,7 +1,9 @@
 #pragma once
 // A main window on its own program folder (settings written there, the default sound set linked
-// in), with the sound recorded instead of played and the clock and screen fixed.
+// in), with the sound recorded instead of played and the clock and screen fixed. It shows the
+// program's kinds, or those of a table of the test's own.
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +24,7 @@ public:
     void Settings(const std::function<void(TIni&)>& change);
     // Creates and shows the window for the launch parameters and waits for its first display.
     TForm1& Start(const std::vector<std::string>& parameters);
+    TForm1& Start(const std::vector<std::string>& parameters, KindTable kinds);
     TForm1& form() { return *form_; }
     const std::filesystem::path& programFolder() const { return dir_.path(); }
     // Processes events until `done` or the time runs out; returns `done()`.
@@ -37,6 +40,14 @@ private:
     TIni ini_;
     std::unique_ptr<TForm1> form_;
 };
+
+// The object of the kind the window shows, as its class; the test program stops when it is
+// another.
+template <class Kind> Kind& ShownKind(const TForm1& form) {
+    auto* kind = dynamic_cast<Kind*>(form.CurrentKind());
+    if (!kind) std::abort();
+    return *kind;
+}
 
 // The colour 0x00BBGGRR of a canvas pixel.
 TColor PixelAt(const QImage& image, int x, int y);

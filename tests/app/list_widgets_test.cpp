@@ -69,7 +69,8 @@ TEST(NavigationBar, BoxesSpanTheWidthAndCaptionsAreCut) {
     Canvas canvas(image);
     const std::vector<std::string> labels{"Praha", "Brno",
                                           std::string("Velmi dlouhý název cíle cesty"_cz)};
-    DrawNavigationBar(canvas, ikDoprava, labels, 1);
+    const NavigationActions actions{"Cesta zpět"_cz, "Další spoje"_cz};
+    DrawNavigationBar(canvas, labels, 1, &actions);
     // n = 2, w = 600 / 4 = 150, top = 400 - 50 = 350; boxes at 20, 225, 430.
     EXPECT_EQ(PixelAt(image, 20, 360), 0x602222u);
     EXPECT_EQ(PixelAt(image, 430 + 149, 360), 0x602222u);
@@ -92,10 +93,10 @@ TEST(NavigationBar, BoxesSpanTheWidthAndCaptionsAreCut) {
     for (int x = 430; x < 600; ++x) EXPECT_EQ(PixelAt(image, x, 385), clWhite) << x;
 }
 
-TEST(NavigationBar, SingleBoxAndNoButtonsForOtherKinds) {
+TEST(NavigationBar, SingleBoxAndNoButtonsWithoutActions) {
     QImage image = Blank(300, 200, clWhite);
     Canvas canvas(image);
-    DrawNavigationBar(canvas, ikHodiny, {"Jen jeden"}, 0);
+    DrawNavigationBar(canvas, {"Jen jeden"}, 0);
     // One box of width 300 / 2 at x = 0, selected; nothing above it.
     EXPECT_EQ(PixelAt(image, 0, 160), 0x602222u);
     EXPECT_EQ(PixelAt(image, 6, 153), 0x88FFFFu);
@@ -103,7 +104,8 @@ TEST(NavigationBar, SingleBoxAndNoButtonsForOtherKinds) {
 
     QImage empty = Blank(100, 100, clWhite);
     Canvas emptyCanvas(empty);
-    DrawNavigationBar(emptyCanvas, ikDoprava, {}, 0);
+    const NavigationActions actions{"Přehled"_cz, "Výběr"_cz};
+    DrawNavigationBar(emptyCanvas, {}, 0, &actions);
     EXPECT_EQ(empty, Blank(100, 100, clWhite));
 }
 

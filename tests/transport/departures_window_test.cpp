@@ -18,6 +18,7 @@
 #include "form_fixture.h"
 #include "http_server.h"
 #include "screen.h"
+#include "stop_departures_kind.h"
 #include "temp_dir.h"
 
 namespace {
@@ -167,7 +168,7 @@ TEST(DeparturesWindow, BothColumnsAtAFixedTime) {
 
     const QImage& image = form.canvasImage();
     ASSERT_EQ(image.size(), QSize(1200, 560));
-    EXPECT_FALSE(form.Busy);
+    EXPECT_FALSE(ShownKind<StopDeparturesKind>(form).Busy);
 
     // Headings and their lines.
     const QRect left = Ink(image, QRect(20, 10, 560, 30), IsNavyText);
@@ -401,7 +402,7 @@ void ExpectLoadError(TForm1& form) {
     EXPECT_EQ(form.Speech().Snippets(),
               (Items{"chyba.wav", "_pozor.snd", "_chyba.snd", "konec.wav"}));
     EXPECT_TRUE(form.ShortCloseTime);
-    EXPECT_FALSE(form.Busy);
+    EXPECT_FALSE(ShownKind<StopDeparturesKind>(form).Busy);
 }
 
 TEST(DeparturesWindow, PagesWithoutTheTableAreAnnounced) {

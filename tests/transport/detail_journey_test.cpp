@@ -13,6 +13,7 @@
 #include "cp1250.h"
 #include "detail_window.h"
 #include "form_fixture.h"
+#include "journeys_kind.h"
 #include "journeys_reader.h"
 #include "modal.h"
 #include "row_cursor.h"
@@ -40,7 +41,8 @@ struct Opened {
 
 // Opens the detail window of the only row and takes what it drew and said, then closes it.
 Opened OpenDetail(TForm1& form, const TDoprava_Spoj& spoj) {
-    Doprava.Spoje = {spoj};
+    JourneysKind& journeys = ShownKind<JourneysKind>(form);
+    journeys.Doprava.Spoje = {spoj};
     RowCursor.Reset(1);
     form.FitWindow(1000, 800);
     Opened opened;
@@ -52,7 +54,7 @@ Opened OpenDetail(TForm1& form, const TDoprava_Spoj& spoj) {
         opened.spoken = form.Speech().Items();
         detail->close();
     });
-    OpenDetailWindow(form);
+    EXPECT_TRUE(journeys.OpenDetail());
     return opened;
 }
 

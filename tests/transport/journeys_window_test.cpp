@@ -19,6 +19,7 @@
 #include "detail_window.h"
 #include "form_fixture.h"
 #include "http_server.h"
+#include "journeys_kind.h"
 #include "journeys_reader.h"
 #include "modal.h"
 #include "print_journey.h"
@@ -99,6 +100,7 @@ protected:
         return requests.empty() ? "" : requests.back().target;
     }
     void Key(Qt::Key key) { QTest::keyClick(&f.form(), key); }
+    JourneysKind& Journeys() { return ShownKind<JourneysKind>(f.form()); }
 
     TestHttpServer server;
     FormFixture f;
@@ -117,7 +119,7 @@ TEST_F(JourneysWindow, ListsSpeaksAndMarksTheConnections) {
                   "?smer=do&vlak=on&bus=on&datum=2026-12-12&cas=14:05&stanice=Blansko");
     EXPECT_FALSE(server.requests().back().authorization.empty());
 
-    ASSERT_EQ(Doprava.Spoje.size(), 5u);
+    ASSERT_EQ(Journeys().Doprava.Spoje.size(), 5u);
     EXPECT_EQ(form.canvasImage().size(), QSize(1000, 800));
     EXPECT_TRUE(RowCursor.IsActive());
     EXPECT_EQ(RowCursor.Count, 5);
@@ -173,7 +175,7 @@ TEST_F(JourneysWindow, RowsThatDoNotFitAreLeftOut) {
     server.pageWithLogin(kPath, kUser, kPassword, TrainsPage("12. 12.", departures));
     TForm1& form = f.Start({"DOPRAVA"});
     // Rows of 52 pixels from 80 while their top is not below 600: eleven of the sixteen.
-    EXPECT_EQ(Doprava.Spoje.size(), 11u);
+    EXPECT_EQ(Journeys().Doprava.Spoje.size(), 11u);
     EXPECT_EQ(RowCursor.Count, 11);
     EXPECT_EQ(RowCursor.RowTops.back(), 80 + 10 * 52 + 14);
     const Items snippets = form.Speech().Snippets();
@@ -182,7 +184,7 @@ TEST_F(JourneysWindow, RowsThatDoNotFitAreLeftOut) {
     // End wraps to the last row shown, and its detail is the 20:00 train.
     Key(Qt::Key_End);
     EXPECT_EQ(RowCursor.CurrentIndex(), 10);
-    EXPECT_EQ(Doprava.Spoje[10].Zastavky.front().Odjezd, "20:00");
+    EXPECT_EQ(Journeys().Doprava.Spoje[10].Zastavky.front().Odjezd, "20:00");
 }
 
 TEST_F(JourneysWindow, CompactScreenShowsFewerRows) {
@@ -193,7 +195,7 @@ TEST_F(JourneysWindow, CompactScreenShowsFewerRows) {
     TForm1& form = f.Start({"DOPRAVA"});
     EXPECT_EQ(form.canvasImage().size(), QSize(1000, 540));
     // Rows of 52 pixels from 80 while their top is not below 340.
-    EXPECT_EQ(Doprava.Spoje.size(), 6u);
+    EXPECT_EQ(Journeys().Doprava.Spoje.size(), 6u);
     f.SaveScreenshot("journeys_compact.png");
 }
 
@@ -203,21 +205,22 @@ TEST_F(JourneysWindow, KeysSearchAgain) {
     Key(Qt::Key_1);
     EXPECT_EQ(LastQuery(), std::string(kPath) + "?smer=do&vlak=on&bus=on&datum=2026-12-12"
                                                 "&cas=14:05&stanice=Nov%E9+M%ECsto+na+Morav%EC");
-    EXPECT_EQ(form.JourneyDestination, 1);
+    EXPECT_EQ(Journeys().JourneyDestination, 1);
+    EXPECT_EQ(form.RestartParameters(), (std::vector<std::string>{"DOPRAVA", "1"}));
     EXPECT_EQ(form.Speech().Snippets().front(), "_nalezeno.snd");
 
     Key(Qt::Key_Left);
-    EXPECT_FALSE(form.JourneyDirection);
+    EXPECT_FALSE(Journeys().JourneyDirection);
     EXPECT_EQ(LastQuery(), std::string(kPath) + "?smer=z&vlak=on&bus=on&datum=2026-12-12"
                                                 "&cas=14:05&stanice=Nov%E9+M%ECsto+na+Morav%EC");
 
     // The next page ends with a train at 9:05 tomorrow: Right searches from there.
     server.pageWithLogin(kPath, kUser, kPassword, TrainsPage("13. 12.", {"21:00", "9:05"}));
     Key(Qt::Key_0);
-    ASSERT_EQ(Doprava.Spoje.size(), 2u);
+    ASSERT_EQ(Journeys().Doprava.Spoje.size(), 2u);
     Key(Qt::Key_Right);
-    EXPECT_EQ(form.JourneyDate, "2026-12-13");
-    EXPECT_EQ(form.JourneyTime, "09:05:00");
+    EXPECT_EQ(Journeys().JourneyDate, "2026-12-13");
+    EXPECT_EQ(Journeys().JourneyTime, "09:05:00");
     EXPECT_EQ(LastQuery(), std::string(kPath) + "?smer=z&vlak=on&bus=on&datum=2026-12-13"
                                                 "&cas=09:05&stanice=Blansko");
     f.SaveScreenshot("journeys_back.png");

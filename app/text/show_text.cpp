@@ -1,7 +1,7 @@
 // The free-text kind: the launch text in large letters; two words have their own phrases. A text
 // too long for the screen is shown smaller, and below the smallest readable size on more lines.
 
-#include "form1.h"
+#include "text_kind.h"
 
 #include <algorithm>
 
@@ -9,8 +9,9 @@
 #include "drawing.h"
 #include "free_text.h"
 #include "screen.h"
+#include "wavy.h"
 
-void TForm1::ShowText() {
+void TextKind::ShowText() {
     if (Busy) return;
     Busy = true;
     Canvas& c = canvas();

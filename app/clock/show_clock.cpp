@@ -1,12 +1,13 @@
 // The clock kind: an analogue clock face with the current time, and the time spoken.
 
-#include "form1.h"
+#include "clock_kind.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include "clock_hands.h"
 #include "datetime.h"
+#include "wavy.h"
 
 namespace {
 
@@ -31,11 +32,15 @@ QImage RenderClockFace() {
 
 } // namespace
 
-void TForm1::PrepareClockFace() {
+ClockKind::ClockKind(KindHost& host) : DisplayKind(host) {
+    PrepareClockFace();
+}
+
+void ClockKind::PrepareClockFace() {
     clockFace_ = std::async(std::launch::async, RenderClockFace);
 }
 
-void TForm1::ShowClock() {
+void ClockKind::ShowClock() {
     if (Busy) return;
     Busy = true;
     FitWindow(kClockSize, kClockSize);

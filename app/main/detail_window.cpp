@@ -1,3 +1,5 @@
+// The detail window of the list kinds, opened by the main window for the kind's current row.
+
 #include "detail_window.h"
 
 #include <QBitmap>
@@ -12,9 +14,10 @@
 #include "form1.h"
 #include "keys.h"
 
-TForm_Detail::TForm_Detail(TForm1& main)
+TForm_Detail::TForm_Detail(TForm1& main, std::function<void(TForm_Detail&)> draw)
     : QDialog(&main, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), main_(main),
-      image_(main.frameGeometry().size(), QImage::Format_RGB32), canvas_(image_) {
+      draw_(std::move(draw)), image_(main.frameGeometry().size(), QImage::Format_RGB32),
+      canvas_(image_) {
     setWindowTitle(QStringLiteral("Detail"));
     setModal(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -58,13 +61,7 @@ void TForm_Detail::FormActivate() {
     canvas_.font.size = 24;
     canvas_.font.color = 0xAA0000;
     canvas_.font.style = fsBold;
-    switch (main_.Kind) {
-    case ikDoprava:
-        DrawJourney();
-        break;
-    default:
-        break;
-    }
+    if (draw_) draw_(*this);
     Present();
     if (Memo_Detail->isVisible()) Memo_Detail->setFocus();
 }
@@ -100,8 +97,8 @@ void TForm_Detail::paintEvent(QPaintEvent*) {
     painter.drawImage(0, 0, image_);
 }
 
-void OpenDetailWindow(TForm1& main) {
-    TForm_Detail detail(main);
+void OpenDetailWindow(TForm1& main, const std::function<void(TForm_Detail&)>& draw) {
+    TForm_Detail detail(main, draw);
     detail.FirstActivation = true;
     main.DetailWindow = &detail;
     detail.exec();

@@ -18,6 +18,7 @@
 #include "dialogs.h"
 #include "entry.h"
 #include "form1.h"
+#include "kinds_table.h"
 #include "paths.h"
 #include "qpa_choice.h"
 #include "single_instance.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     setup.programPath = QCoreApplication::applicationFilePath().toStdString();
     setup.tempFolder = TempFolder();
     setup.screenshotFile = qEnvironmentVariable("HLASOVNIK_SCREENSHOT").toStdString();
+    setup.kinds = ProgramKinds();
 
     TForm1 form(std::move(setup));
     TieInstanceToWindow(instance, form);

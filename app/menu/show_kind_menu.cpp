@@ -1,10 +1,11 @@
 // The kind menu: the eight information kinds, one chosen with the arrow keys and Enter, or with a
 // click.
 
-#include "form1.h"
+#include "menu_kind.h"
 
 #include <cstdlib>
 
+#include "dialogs.h"
 #include "drawing.h"
 #include "keys.h"
 
@@ -38,7 +39,7 @@ int RowAt(QPoint at, int width) {
 
 } // namespace
 
-void TForm1::ShowKindMenu() {
+void MenuKind::ShowKindMenu() {
     if (Busy) return;
     Busy = true;
     if (CompactScreen)
@@ -73,7 +74,23 @@ void TForm1::ShowKindMenu() {
     Busy = false;
 }
 
-void TForm1::KindMenuClick(QPoint at) {
+void MenuKind::MenuKeyDown(int key) {
+    EnableCloseTimer(false);
+    if (DigitKeyValue(key) >= 0) {
+        ShowLaunchOverview();
+    } else if (key == vkReturn) {
+        Host().RestartAs(std::string(KindKeywords[static_cast<std::size_t>(MenuIndex) + 1]));
+    } else if (key == vkUp) {
+        MenuIndex = MenuIndex == 0 ? 7 : MenuIndex - 1;
+        ShowKindMenu();
+    } else if (key == vkDown) {
+        MenuIndex = MenuIndex == 7 ? 0 : MenuIndex + 1;
+        ShowKindMenu();
+    }
+    if (!Host().IsClosed()) EnableCloseTimer(true);
+}
+
+void MenuKind::KindMenuClick(QPoint at) {
     const int row = RowAt(at, canvas().Width());
     if (Busy || row < 0) return;
     // The chosen item shows selected while the program restarts into its kind.

@@ -1,10 +1,12 @@
 #pragma once
 // The detail window: one row of a list kind in full, opened modally over the main window by
 // Enter and closed by Esc. It draws once, when it is first shown, onto its own see-through
-// canvas; for journeys it also speaks the connection.
+// canvas: the panel, then what the kind that opened it draws (and speaks).
 
 #include <QDialog>
 #include <QImage>
+
+#include <functional>
 
 #include "canvas.h"
 
@@ -14,8 +16,8 @@ class TForm1;
 class TForm_Detail : public QDialog {
     Q_OBJECT
 public:
-    // The main window's outer size, white (see-through) until drawn.
-    explicit TForm_Detail(TForm1& main);
+    // The main window's outer size, white (see-through) until drawn; `draw` fills it.
+    explicit TForm_Detail(TForm1& main, std::function<void(TForm_Detail&)> draw = {});
 
     // Set by the opener; the first FormActivate clears it and draws.
     bool FirstActivation = false;
@@ -37,13 +39,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    // The kinds' branches.
-    void DrawJourney();
-
     TForm1& main_;
+    std::function<void(TForm_Detail&)> draw_;
     QImage image_;
     Canvas canvas_;
 };
 
 // Opens the detail window of the row under the cursor: modal, destroyed when closed.
-void OpenDetailWindow(TForm1& main);
+void OpenDetailWindow(TForm1& main, const std::function<void(TForm_Detail&)>& draw);

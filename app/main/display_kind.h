@@ -1,0 +1,85 @@
+#pragma once
+// A kind of information as the main window sees it: shows itself on the first activation,
+// handles its keys, opens the detail of its current row, prints, and gives the parameters a
+// restart hands on. Its records and selections are its own. The kinds of a program are joined
+// to the window by one table (KindEntry) given at its start.
+
+#include <QPoint>
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "canvas.h"
+#include "info_kind.h"
+#include "kind_host.h"
+#include "wavy.h"
+
+struct ProgressBar;
+
+class DisplayKind {
+public:
+    explicit DisplayKind(KindHost& host) : host_(host) {}
+    virtual ~DisplayKind() = default;
+    DisplayKind(const DisplayKind&) = delete;
+    DisplayKind& operator=(const DisplayKind&) = delete;
+
+    // Draws and speaks the kind (the first activation).
+    virtual void Show() = 0;
+    // A key, after the window has spoken a digit.
+    virtual void KeyDown(int key) { (void)key; }
+    // A left click at a point of the window.
+    virtual void Click(QPoint at) { (void)at; }
+    // Opens the detail window of the current row; false where the kind has none.
+    virtual bool OpenDetail() { return false; }
+    // Whether the open detail can be printed, and printing it.
+    virtual bool CanPrint() const { return false; }
+    virtual void Print() {}
+    // The parameters after the keyword that a restart hands on (the current selection).
+    virtual std::vector<std::string> RestartArguments() const { return {}; }
+    // Where the page-load bar goes on a canvas this wide (left as it is by default).
+    virtual void PlaceProgressBar(ProgressBar& bar, int canvasWidth) const {
+        (void)bar;
+        (void)canvasWidth;
+    }
+
+    // Set while the kind draws: a second call meanwhile does nothing.
+    bool Busy = false;
+
+protected:
+    KindHost& Host() { return host_; }
+    const KindHost& Host() const { return host_; }
+
+    // The host's services under the names the kinds' handlers use.
+    Canvas& canvas() { return host_.canvas(); }
+    TWavy& Speech() { return host_.Speech(); }
+    void FitWindow(int width, int height) { host_.FitWindow(width, height); }
+    void DrawPanel(int cx, int cy, int width, int height) {
+        host_.DrawPanel(cx, cy, width, height);
+    }
+    void Present() { host_.Present(); }
+    void AnnounceError(std::string_view text, int code) { host_.AnnounceError(text, code); }
+    void EnableCloseTimer(bool enabled) { host_.EnableCloseTimer(enabled); }
+    const std::filesystem::path& ProgramFolder() const { return host_.ProgramFolder(); }
+
+private:
+    KindHost& host_;
+};
+
+// One line of the kinds table: the kind a launch keyword chose, and how its object is made.
+struct KindEntry {
+    InfoKind kind;
+    std::unique_ptr<DisplayKind> (*make)(KindHost& host);
+};
+using KindTable = std::span<const KindEntry>;
+
+// The object of `kind` from the table; none for a kind the table does not name (the window
+// then shows nothing and closes after the kind's time).
+std::unique_ptr<DisplayKind> MakeKind(KindTable table, InfoKind kind, KindHost& host);
+
+// A table line's maker for a kind class constructed from the host.
+template <class Kind> std::unique_ptr<DisplayKind> MakeKindOf(KindHost& host) {
+    return std::make_unique<Kind>(host);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// What a kind may ask of the main window that shows it: the canvas and the speech, the window's
+// size and panels, the navigation bar and the list keys of the row cursor, the error
+// announcement, the close countdown, the page-load bar, the detail window, the menu items and
+// the restart. The window knows no kind; a kind knows the window only through this.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Canvas;
+class QWidget;
+class TForm_Detail;
+class TWavy;
+struct NavigationActions;
+struct ProgressBar;
+
+class KindHost {
+public:
+    // The canvas every kind draws on, and the speech object.
+    virtual Canvas& canvas() = 0;
+    virtual TWavy& Speech() = 0;
+    // Sizes the window (and the canvas) and centres it on the screen.
+    virtual void FitWindow(int width, int height) = 0;
+    virtual void DrawPanel(int cx, int cy, int width, int height) = 0;
+    // The navigation bar of the list kinds along the bottom of the window, with the buttons of
+    // the Left and Right keys where `actions` names them.
+    virtual void DrawNavigationBar(const std::vector<std::string>& labels, int selected,
+                                   const NavigationActions* actions) = 0;
+    // The list keys of the row cursor (RowCursor): Up, Down, Home, End, Page Up/Down, and Enter
+    // for the current row's detail.
+    virtual void ListKeyDown(int key) = 0;
+    // Shows the canvas now; a kind that blocks on a download calls it to keep the window current.
+    virtual void Present() = 0;
+    // The error in red on a panel, spoken with its code; the window closes after the error time.
+    virtual void AnnounceError(std::string_view text, int code) = 0;
+
+    // The close countdown: arm it for the kind's display time, pause and resume it, or set its
+    // interval (0: the window stays until closed by hand).
+    virtual void ArmCloseTimer() = 0;
+    virtual void EnableCloseTimer(bool enabled) = 0;
+    virtual void SetCloseInterval(int milliseconds) = 0;
+
+    // The page-load bar, moved by every download while it is shown.
+    virtual ProgressBar& PageProgress() = 0;
+    virtual void ShowProgressBar() = 0;
+    virtual void HideProgressBar() = 0;
+    virtual void DrawProgressBar() = 0;
+
+    // Opens the detail window of the current row, modally; `draw` fills it on its first showing.
+    virtual void OpenDetailWindow(const std::function<void(TForm_Detail&)>& draw) = 0;
+    // The window a dialog of the kind belongs to: the detail window while it is open.
+    virtual QWidget* DialogParent() = 0;
+    // Enables the menu items that fit the window's state (printing only in a printable detail).
+    virtual void UpdateMenuItems() = 0;
+
+    // Starts the program again through the updater with this start's keyword and the kind's
+    // parameters, and closes; RestartAs starts it with another keyword instead.
+    virtual void Restart() = 0;
+    virtual void RestartAs(std::string keyword) = 0;
+    // True once the window has closed.
+    virtual bool IsClosed() const = 0;
+
+    // The launch texts: the keyword (or the free text) and the parameters after it.
+    virtual const std::string& LaunchText() const = 0;
+    virtual const std::string& LaunchArgument() const = 0;
+    // Settings files, sound sets, sibling programs and print pictures live here.
+    virtual const std::filesystem::path& ProgramFolder() const = 0;
+
+protected:
+    ~KindHost() = default;
+};
+
+// True unless the screen is at least 1680 × 1050: the kinds then choose smaller fonts and rows.
+extern bool CompactScreen;
+// The working folder of this process (downloaded pictures); removed when the window closes.
+extern std::filesystem::path WorkFolder;
+
+// A time from the settings file in the timer's milliseconds: as it stands, beyond the timer's
+// range the longest it can wait, below zero none.
+int SecondsToMilliseconds(std::int32_t seconds);
