@@ -55,6 +55,6 @@ int main(int argc, char** argv) {
 
     TForm1 form(std::move(setup));
     TieInstanceToWindow(instance, form);
-    form.show();
+    form.Start();
     return app.exec();
 }

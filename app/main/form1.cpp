@@ -107,6 +107,10 @@ void TForm1::FitWindow(int width, int height) {
     // place; then hold the size.
     setGeometry(QRect(CentredOnScreen(width, height), QSize(width, height)));
     setFixedSize(width, height);
+    if (showAtFirstSizing_) {
+        showAtFirstSizing_ = false;
+        show();
+    }
 }
 
 void TForm1::ResetCanvasFont() {
@@ -382,11 +386,19 @@ void TForm1::FormActivate() {
     ResetCanvasFont();
     UpdateMenuItems();
     if (kind_) kind_->Show();
+    showAtFirstSizing_ = false;
+    if (!isVisible() && !closed_) show();
     ArmCloseTimer();
     BringToFront();
     Present();
     SaveScreenshot();
     Q_EMIT FirstDrawn();
+}
+
+void TForm1::Start() {
+    if (isVisible() || !FirstActivation) return;
+    showAtFirstSizing_ = true;
+    QTimer::singleShot(0, this, &TForm1::FormActivate);
 }
 
 void TForm1::BringToFront() {

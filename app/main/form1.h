@@ -108,6 +108,11 @@ public:
     // Shows the canvas now (applies the see-through shape and paints at once).
     void Present() override;
 
+    // Runs the kind and shows the window at the kind's first sizing, already centred: a window
+    // manager that places a window only when it first appears (weston's, for one) then puts it
+    // in the middle. A window the kind never sizes shows when the kind is done.
+    void Start();
+
     // Events of the window (public so that tests drive the same paths a user does).
     void FormActivate();
     void FormKeyDown(int key);
@@ -168,6 +173,8 @@ private:
     int closeInterval_ = 5000;
     bool closeEnabled_ = false;
     bool closed_ = false;
+    // Start() was called and the window waits for its first sizing to appear.
+    bool showAtFirstSizing_ = false;
     QMenu* popupMenu_ = nullptr;
     QAction* menuTisk_ = nullptr;
     std::unique_ptr<DisplayKind> kind_;

@@ -170,9 +170,11 @@ TEST(WaylandDesktop, RunsOnXWaylandCentredUnlessTheUserChoseWayland) {
             continue;
         }
         ASSERT_TRUE(window);
-        // It asks for the centre of the screen. (weston's own X window manager keeps a window
-        // where it was first shown and ignores later moves, so the place asked for is what this
-        // compositor lets the test see.)
+        // It appears in the centre of the screen (weston's own X window manager places a window
+        // only when it first appears, so the window must appear at its final size) ...
+        EXPECT_EQ(window->x, (1920 - 400) / 2);
+        EXPECT_EQ(window->y, (1080 - 400) / 2);
+        // ... and it asks for that place.
         ASSERT_TRUE(place);
         EXPECT_EQ(place->x, (1920 - 400) / 2);
         EXPECT_EQ(place->y, (1080 - 400) / 2);
