@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,6 +24,7 @@
 #include "form_fixture.h"
 #include "local_server.h"
 #include "mariadb_server.h"
+#include "mysql_binding.h"
 #include "sql.h"
 
 namespace {
@@ -34,6 +36,13 @@ constexpr TColor kGreen = 0x008000;
 constexpr TColor kBlue = 0xFF0000;
 constexpr TColor kRed = 0x0000FF;
 constexpr TColor kYellow = 0x00FFFF;
+
+// The client library takes the local socket's path from MYSQL_UNIX_PORT once, when it is first
+// used: from the start, this process's "localhost" is the test server.
+const bool kLocalSocketIsTheTestServers = [] {
+    const TestServer server = ReadTestServer();
+    return server.ok && setenv("MYSQL_UNIX_PORT", server.socket.c_str(), 1) == 0;
+}();
 
 // Wednesday 10 June 2026, a month of 30 days.
 const TDateTime kJune10 = EncodeDate(2026, 6, 10) + EncodeTime(9, 0, 0);
@@ -63,12 +72,12 @@ void LoadFaktura(const std::vector<std::string>& changes = {}) {
 
 // Servery.ini pointing [DomUcto] at the test server (over TCP), with short database waits.
 void WriteServers(const std::filesystem::path& folder, int port,
-                  const std::string& password = ReadTestServer().password) {
+                  const std::string& password = ReadTestServer().password,
+                  const std::string& host = ReadTestServer().host) {
     const TestServer server = ReadTestServer();
     std::ofstream(folder / "Servery.ini")
-        << "[DomUcto]\r\nServer=" << server.host << "\r\nPort=" << port
-        << "\r\nUzivatel=" << server.user << "\r\nHeslo=" << password
-        << "\r\n[Databaze]\r\nCasPripojeni=2\r\nCasOdpovedi=3\r\n";
+        << "[DomUcto]\r\nServer=" << host << "\r\nPort=" << port << "\r\nUzivatel=" << server.user
+        << "\r\nHeslo=" << password << "\r\n[Databaze]\r\nCasPripojeni=2\r\nCasOdpovedi=3\r\n";
 }
 
 // A free loopback port that nothing listens on.
@@ -377,6 +386,28 @@ TEST_F(AccountsWindow, LocalServerNotRunning) {
     LocalServerAt("/nonexistent/mariadbd");
     TForm1& form = Start();
     ExpectError(form, "Služba MySQL na tomto počítači zřejmě neběží..."_cz);
+}
+
+TEST_F(AccountsWindow, WithoutTheClientLibrary) {
+    LoadFaktura();
+    ASSERT_EQ(MySqlClient().Load({"libhlasovnik-no-such-client.so"}),
+              TMySqlBinding::LibraryMissing);
+    TForm1& form = Start();
+    MySqlClient().Load();
+    ExpectError(form, "Chybí knihovna klienta MySQL (libmariadb.so.3)..."_cz);
+}
+
+TEST_F(AccountsWindow, LocalhostIsReachedThroughTheSocket) {
+    // "localhost" goes through the client's Unix socket, whatever the port says: here the port
+    // is closed and the socket the test server's.
+    LoadFaktura();
+    ASSERT_TRUE(kLocalSocketIsTheTestServers);
+    WriteServers(f.programFolder(), ClosedPort(), ReadTestServer().password, "localhost");
+    SetClock(kJune10);
+    TForm1& form = f.Start({"DOMUCTO"});
+    ExpectText(form.canvasImage(), 410, 270, haRight, vaCenter, "+ 35500,- Kč"_cz, 26, fsBold,
+               kBlue);
+    ExpectClosedAndIdle(form);
 }
 
 } // namespace
