@@ -52,7 +52,8 @@ TFoodState FoodState(const TAccounts& a) {
 std::string AmountText(double amount, bool withPlus, bool tightMinus) {
     // Whole korun; a small negative amount that rounds to 0 shows as 0, not "-0".
     double whole = std::round(amount);
-    if (whole == 0) whole = 0;
+    if (whole == 0 || std::isnan(whole)) whole = 0;
+    whole = std::clamp(whole, -1e15, 1e15); // sums beyond any household stay digits
     const std::string digits = FormatFixed(whole, 0);
     std::string text = withPlus && amount > 0 ? "+ " : "";
     for (char c : digits) {
@@ -67,6 +68,7 @@ std::string AmountText(double amount, bool withPlus, bool tightMinus) {
 
 int WholeCrowns(double amount) {
     constexpr double kLimit = std::numeric_limits<int>::max();
+    if (std::isnan(amount)) return 0;
     return static_cast<int>(std::clamp(std::round(amount), -kLimit, kLimit));
 }
 

@@ -43,10 +43,11 @@ enum class TFoodState {
 // such a month is shown as exhausted rather than dividing by the budget.
 TFoodState FoodState(const TAccounts& a);
 
-// The amount in whole korun with a decimal comma: "1 250" style without grouping, every "-" as
-// "– " (or "–" when `tightMinus`), "+ " in front of a positive amount when `signed`, and ",- Kč".
+// The amount in whole korun, without grouping (at most 15 digits), every "-" as
+// "– " (or "–" when `tightMinus`), "+ " in front of a positive amount when `withPlus`, and ",- Kč".
 std::string AmountText(double amount, bool withPlus, bool tightMinus = false);
-// Whole korun as spoken (to the nearest koruna, kept inside the range of an int).
+// Whole korun as spoken (to the nearest koruna, kept inside the range of an int; 0 for a sum
+// that overflowed into no number).
 int WholeCrowns(double amount);
 
 // The day `days` after today as the kind names it: "dnes", "zítra", "pozítří", "v pondělí" … for

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -89,13 +90,23 @@ TEST(AccountsValues, AmountTexts) {
         const char* text; // UTF-8
     };
     const Case cases[] = {
-        {15500, true, false, "+ 15500,- Kč"}, {15500, false, false, "15500,- Kč"},
-        {0, true, false, "0,- Kč"},           {-0.3, true, false, "0,- Kč"},
-        {-500, false, false, "– 500,- Kč"},   {-500, false, true, "–500,- Kč"},
-        {1234.5, true, false, "+ 1235,- Kč"}, {-25000.4, true, false, "– 25000,- Kč"},
+        {15500, true, false, "+ 15500,- Kč"},
+        {15500, false, false, "15500,- Kč"},
+        {0, true, false, "0,- Kč"},
+        {-0.3, true, false, "0,- Kč"},
+        {-500, false, false, "– 500,- Kč"},
+        {-500, false, true, "–500,- Kč"},
+        {1234.5, true, false, "+ 1235,- Kč"},
+        {-25000.4, true, false, "– 25000,- Kč"},
+        // A sum that overflowed (rows near the range of a double) draws digits, never "inf"/"nan".
+        {NAN, true, false, "0,- Kč"},
+        {-INFINITY, false, false, "– 1000000000000000,- Kč"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Cp1250ToUtf8(AmountText(c.amount, c.withPlus, c.tight)), c.text) << c.amount;
+    EXPECT_EQ(WholeCrowns(NAN), 0);
+    EXPECT_EQ(WholeCrowns(1e12), std::numeric_limits<int>::max());
+    EXPECT_EQ(WholeCrowns(-2.5), -3);
 }
 
 TEST(AccountsValues, DayLabels) {
