@@ -1,5 +1,6 @@
 #include "kinds_table.h"
 
+#include "accounts_kind.h"
 #include "clock_kind.h"
 #include "journeys_kind.h"
 #include "menu_kind.h"
@@ -18,6 +19,7 @@ constexpr KindEntry kKinds[] = {
     {ikTelevize, MakeKindOf<TelevisionKeys>}, // TELEVIZE [channel]
     {ikMarela, MakeKindOf<PortalKeys>},       // MARELA
     {ikAlbert, MakeKindOf<LeafletKeys>},      // ALBERT [chapter]
+    {ikDomUcto, MakeKindOf<AccountsKind>},    // DOMUCTO
     {ikText, MakeKindOf<TextKind>},           // any other text
 };
 

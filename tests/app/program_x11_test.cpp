@@ -194,6 +194,8 @@ TEST(Program, MenuRestartsIntoTheChosenKind) {
     ini.Obecne.CasNavigace = 0;
     ini.DomUcto.Cas = 3;
     folder.Settings(ini);
+    // The accounts it restarts into find no server (nor try to start this computer's).
+    std::ofstream(folder / "Servery.ini") << "[DomUcto]\r\nServer=127.0.0.2\r\nPort=1\r\n";
     const std::string png = Screenshot("x11_menu.png");
     fs::remove(png);
 
