@@ -5,6 +5,7 @@
 #include "menu_kind.h"
 #include "pending_kinds.h"
 #include "stop_departures_kind.h"
+#include "temperature_kind.h"
 #include "text_kind.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 constexpr KindEntry kKinds[] = {
     {ikNone, MakeKindOf<MenuKind>},           // no keyword: the kind menu
     {ikHodiny, MakeKindOf<ClockKind>},        // HODINY
+    {ikTeplota, MakeKindOf<TemperatureKind>}, // TEPLOTA
     {ikMHD, MakeKindOf<StopDeparturesKind>},  // MHD
     {ikDoprava, MakeKindOf<JourneysKind>},    // DOPRAVA [destination]
     {ikTelevize, MakeKindOf<TelevisionKeys>}, // TELEVIZE [channel]
