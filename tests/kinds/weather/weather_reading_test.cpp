@@ -6,7 +6,9 @@
 
 #include "cp1250.h"
 #include "datetime.h"
+#include "db_test_support.h"
 #include "forecast_reader.h"
+#include "sql.h"
 #include "wavy.h"
 #include "weather_climate.h"
 #include "weather_speech.h"
@@ -177,6 +179,89 @@ TEST(WeatherPhraseParts, TrendsAndSkySnippets) {
     EXPECT_EQ(CloudEighths("8"), 8);
     EXPECT_EQ(CloudEighths("/8"), -1);
     EXPECT_EQ(CloudEighths("x/8"), -1);
+}
+
+} // namespace
+
+namespace {
+
+// Today's rows as the server sends them, newest first: temperature, humidity, wind, cloudiness.
+struct Row {
+    const char* teplota;
+    const char* vlhkost;
+    const char* vitr;
+    const char* oblacnost;
+};
+
+std::string RowsStatement(const std::vector<Row>& rows) {
+    std::string statement;
+    for (const Row& r : rows) {
+        if (!statement.empty()) statement += " UNION ALL ";
+        statement += std::string("SELECT '2026-12-12', 14, ") + r.teplota + ", " + r.vlhkost +
+                     ", 'S', " + r.vitr + ", " + r.oblacnost;
+    }
+    return statement;
+}
+
+TEST(WeatherStation, TheReadingFromTodaysRows) {
+    struct Case {
+        const char* name;
+        std::vector<Row> rows;
+        bool read;
+        double teplota, vlhkost;
+        int vitr;
+    };
+    const Case cases[] = {
+        {"newest row",
+         {{"-2.4", "55", "11", "'7/8'"}, {"1.0", "70", "1", "'1/8'"}},
+         true,
+         -2.4,
+         55,
+         11},
+        {"humidity 0 from the second row",
+         {{"3.5", "0", "4", "'2/8'"}, {"1.0", "55", "1", "'1/8'"}},
+         true,
+         3.5,
+         55,
+         4},
+        {"humidity 0 twice from the third row",
+         {{"3.5", "0.0", "4", "'2/8'"}, {"1.0", "0", "1", "'1/8'"}, {"0", "61", "1", "'1/8'"}},
+         true,
+         3.5,
+         61,
+         4},
+        {"no humidity in any row",
+         {{"3.5", "0", "4", "'2/8'"}, {"1.0", "NULL", "1", "'1/8'"}},
+         true,
+         3.5,
+         0,
+         4},
+        {"humidity 0 in the only row", {{"3.5", "0", "4", "'2/8'"}}, true, 3.5, 0, 4},
+        {"no temperature", {{"NULL", "50", "4", "'2/8'"}}, false, 0, 0, 0},
+        {"temperature not a number", {{"'n/a'", "50", "4", "'2/8'"}}, false, 0, 0, 0},
+    };
+    TSQL sql;
+    std::string error;
+    ASSERT_EQ(OpenTestDatabase(sql, error), 0) << error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(SqlQuery(sql, RowsStatement(c.rows)), 0);
+        TWeatherReading reading;
+        ASSERT_EQ(ReadingFromRows(sql, reading), c.read);
+        if (!c.read) continue;
+        EXPECT_DOUBLE_EQ(reading.Teplota, c.teplota);
+        EXPECT_DOUBLE_EQ(reading.Vlhkost, c.vlhkost);
+        EXPECT_EQ(reading.VitrRychlost, c.vitr);
+        EXPECT_DOUBLE_EQ(reading.Absolutni, AbsoluteHumidity(c.vlhkost, c.teplota));
+    }
+    SqlClose(sql);
+}
+
+TEST(WeatherStation, StatementForToday) {
+    EXPECT_EQ(WeatherStatement(EncodeDate(2026, 3, 7)),
+              "select datum,hodina,teplota,vlhkost,vitr_smer, vitr_rychlost,oblacnost from "
+              "metdata where stanice=1 and rok=2026 and mesic=3 and den=7 order by hodina desc "
+              "limit 3");
 }
 
 } // namespace
