@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QElapsedTimer>
 #include <QRect>
 
@@ -193,10 +198,30 @@ void ExpectError(TForm1& form, std::string_view text) {
     EXPECT_FALSE(ShownKind<TemperatureKind>(form).Busy);
 }
 
+// A loopback port that takes connections into its queue and never answers them.
+struct SilentServer {
+    SilentServer() {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(fd, 8);
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+        port = ntohs(address.sin_port);
+    }
+    ~SilentServer() { close(fd); }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    int port = 0;
+};
+
 TEST_F(TemperatureWindow, DatabaseFailuresAreAnnouncedWithinTheWait) {
     TestHttpServer site;
     site.page("/", FixtureFile("predpoved.html"));
     const std::string noConnection("Počasí: chyba v připojení k databázi..."_cz);
+    const SilentServer silent;
     struct Case {
         const char* name;
         std::function<void(WeatherServers&)> change;
@@ -204,6 +229,14 @@ TEST_F(TemperatureWindow, DatabaseFailuresAreAnnouncedWithinTheWait) {
     };
     const Case cases[] = {
         {"closed port", [](WeatherServers& s) { s.port = ClosedPort(); }, noConnection},
+        // Four attempts of one second each at a server that takes the connection and never
+        // greets.
+        {"silent server",
+         [&silent](WeatherServers& s) {
+             s.port = silent.port;
+             s.connectWait = 1;
+         },
+         noConnection},
         {"wrong password", [](WeatherServers& s) { s.password += "x"; }, noConnection},
         {"database missing", [](WeatherServers&) { DropWeatherDatabase(); }, noConnection},
         {"no reading today",
@@ -223,8 +256,8 @@ TEST_F(TemperatureWindow, DatabaseFailuresAreAnnouncedWithinTheWait) {
         QElapsedTimer clock;
         clock.start();
         TForm1& form = f.Start({"TEPLOTA"});
-        // The wait of Servery.ini is 2 s for connecting, 3 s for an answer.
-        EXPECT_LT(clock.elapsed(), 8000);
+        // The wait of Servery.ini is at most 2 s for connecting, 3 s for an answer.
+        EXPECT_LT(clock.elapsed(), 7000);
         ExpectError(form, c.error);
         EXPECT_TRUE(site.requests().empty());
         EXPECT_TRUE(Databaze.Info.Database.empty());

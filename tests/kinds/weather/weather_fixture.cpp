@@ -77,6 +77,6 @@ void WriteServers(const std::filesystem::path& folder, const WeatherServers& ser
         << "[Pocasi]\r\nServer=" << servers.host << "\r\nPort=" << servers.port
         << "\r\nUzivatel=" << servers.user << "\r\nHeslo=" << servers.password
         << "\r\n[Web]\r\nPredpoved=" << servers.forecast
-        << "\r\nCasPripojeni=1\r\nCasStahovani=2\r\n[Databaze]\r\nCasPripojeni=2\r\n"
-           "CasOdpovedi=3\r\n";
+        << "\r\nCasPripojeni=1\r\nCasStahovani=2\r\n[Databaze]\r\nCasPripojeni="
+        << servers.connectWait << "\r\nCasOdpovedi=3\r\n";
 }

@@ -12,6 +12,7 @@ struct WeatherServers {
     int port = 0;
     std::string user, password;
     std::string forecast; // the forecast site, "http://…" without a trailing slash
+    int connectWait = 2;  // seconds a connection attempt may take
 };
 
 // The fixture server's values (a failed test without the server).
