@@ -20,7 +20,7 @@ std::optional<double> Number(std::string_view text) {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     double value = 0;
     const auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
         !std::isfinite(value))
         return std::nullopt;
