@@ -6,14 +6,16 @@
 #include "menu_kind.h"
 #include "pending_kinds.h"
 #include "stop_departures_kind.h"
+#include "temperature_kind.h"
 #include "text_kind.h"
 
 namespace {
 
-// Keywords without a line (TEPLOTA, DOMUCTO) show nothing yet and close after their time.
+// A keyword without a line shows nothing and closes after its time.
 constexpr KindEntry kKinds[] = {
     {ikNone, MakeKindOf<MenuKind>},           // no keyword: the kind menu
     {ikHodiny, MakeKindOf<ClockKind>},        // HODINY
+    {ikTeplota, MakeKindOf<TemperatureKind>}, // TEPLOTA
     {ikMHD, MakeKindOf<StopDeparturesKind>},  // MHD
     {ikDoprava, MakeKindOf<JourneysKind>},    // DOPRAVA [destination]
     {ikTelevize, MakeKindOf<TelevisionKeys>}, // TELEVIZE [channel]

@@ -1,0 +1,114 @@
+#include "forecast_reader.h"
+
+#include <charconv>
+#include <optional>
+#include <vector>
+
+#include "cp1250.h"
+#include "czech_dates.h"
+#include "string_routines.h"
+#include "text_helpers.h"
+
+namespace {
+
+constexpr std::string_view kQuote = "\"";
+
+// The last piece that holds the key where it starts a date: "2. 12. " inside "12. 12. " is
+// another day and does not count.
+const std::string* PieceOfDay(const std::vector<std::string>& pieces, std::string_view key) {
+    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+        for (std::size_t at = piece->find(key); at != std::string::npos;
+             at = piece->find(key, at + 1)) {
+            const char before = at > 0 ? (*piece)[at - 1] : ' ';
+            if (before < '0' || before > '9') return &*piece;
+        }
+    }
+    return nullptr;
+}
+
+// A whole number with an optional sign and nothing else.
+std::optional<int> WholeNumber(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty() || text.front() == '+') return std::nullopt;
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// The sky text and temperature of one day from its piece; false when the piece does not hold them.
+bool ReadDay(std::string_view piece, std::string_view key, std::string& sky, int& temperature) {
+    const std::string title = "title=" + std::string(kQuote) + std::string(key);
+    const std::size_t start = piece.find(title);
+    if (start == std::string_view::npos) return false;
+    std::string_view rest = piece.substr(start + title.size());
+    const std::size_t quote = rest.find(kQuote);
+    if (quote == std::string_view::npos) return false;
+    const std::string_view text = rest.substr(0, quote);
+    rest.remove_prefix(quote + 1);
+    const std::size_t tagEnd = rest.find('>');
+    if (tagEnd == std::string_view::npos) return false;
+    rest.remove_prefix(tagEnd + 1);
+    if (const std::size_t span = rest.find("</span>"); span != std::string_view::npos)
+        rest.remove_prefix(span + 7);
+    const std::optional<int> value = WholeNumber(RemoveSpaces(StripTags(rest)));
+    if (!value) return false;
+    sky = std::string(text);
+    temperature = *value;
+    return true;
+}
+
+} // namespace
+
+std::string ForecastDayKey(TDateTime day) {
+    const std::string date = DateText(day);
+    std::string key;
+    for (std::size_t i = 0; i + 4 < date.size(); ++i) {
+        key += date[i];
+        if (date[i] == '.') key += ' ';
+    }
+    return key;
+}
+
+TForecast ReadForecast(std::string_view page, TDateTime today) {
+    TForecast forecast;
+    std::string text = DeleteAll(page, "<BR>");
+    text = DeleteAll(text, "<br>");
+    text = DeleteAll(text, "\n");
+    text = DeleteAll(text, "\r");
+
+    constexpr std::string_view kStart = "<span>Jak bylo</span>";
+    const std::size_t start = text.find(kStart);
+    if (start == std::string::npos) {
+        forecast.Status = 1;
+        return forecast;
+    }
+    std::string_view calendar = std::string_view(text).substr(start + kStart.size());
+    const std::size_t end = calendar.find("id=\"kalendar-bottom\"");
+    if (end == std::string_view::npos) {
+        forecast.Status = 2;
+        return forecast;
+    }
+    calendar = calendar.substr(0, end);
+
+    const std::vector<std::string> pieces =
+        SeznamToPoleList(ReplaceAll(calendar, "°C"_cz, "\x02"), '\x02');
+    std::array<std::string, 3> keys;
+    std::array<const std::string*, 3> dayPieces{};
+    for (int day = 0; day < 3; ++day) {
+        keys[day] = ForecastDayKey(today + day);
+        dayPieces[day] = PieceOfDay(pieces, keys[day]);
+    }
+    if (!dayPieces[0] && !dayPieces[1] && !dayPieces[2]) {
+        forecast.Status = 3;
+        return forecast;
+    }
+    for (int day = 0; day < 3; ++day) {
+        if (!dayPieces[day] ||
+            !ReadDay(*dayPieces[day], keys[day], forecast.Obloha[day], forecast.Teplota[day])) {
+            forecast.Status = 4 + day;
+            return forecast;
+        }
+    }
+    return forecast;
+}
