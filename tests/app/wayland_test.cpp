@@ -156,8 +156,11 @@ TEST(WaylandDesktop, RunsOnXWaylandCentredUnlessTheUserChoseWayland) {
             if (platform.empty()) platform = LoadedPlatform(pid);
             for (const XTopLevel& w : x.FramedWindows("HLASOVNIK")) {
                 if (w.pid != pid || w.width != 400) continue;
-                window = w;
-                place = x.RequestedPlace(w.id);
+                // A window that closes while it is looked at keeps what was seen before.
+                if (auto asked = x.RequestedPlace(w.id)) {
+                    window = w;
+                    place = asked;
+                }
             }
         }
         const std::string errors = process->readAllStandardError().toStdString();
