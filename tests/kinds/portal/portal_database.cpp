@@ -18,21 +18,14 @@ bool Run(TSQL& sql, const std::string& statement) {
 }
 
 bool Connect(TSQL& sql) {
-    const TestServer& s = PortalTestServer();
     std::string error;
-    if (!s.ok) return false;
-    const int rc = SqlOpen(sql, s.host, s.user, error, s.port, s.database, s.password);
+    if (!Server().ok) return false;
+    const int rc = OpenTestDatabase(sql, error);
     EXPECT_EQ(rc, 0) << error;
     return rc == 0;
 }
 
 } // namespace
-
-const TestServer& PortalTestServer() {
-    static const TestServer server = ReadTestServer();
-    EXPECT_TRUE(server.ok) << "the MariaDB test server is not running (fixture mariadb_start)";
-    return server;
-}
 
 bool DropDatabase(const std::string& database) {
     TSQL sql;

@@ -5,10 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "mariadb_server.h"
-
-// The server's values; fails the test when the fixture did not start it.
-const TestServer& PortalTestServer();
+#include "db_test_support.h"
 
 // Drops `database` when it exists, creates it and runs the statements of `script` in it (each
 // ends with ";" at the end of a line, "--" starts a comment). False on failure.

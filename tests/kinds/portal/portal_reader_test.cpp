@@ -43,7 +43,7 @@ protected:
     // Opens the database made from `script`.
     bool Open(const std::string& script) {
         if (!MakeDatabase(kDatabase, script)) return false;
-        const TestServer& s = PortalTestServer();
+        const TestServer& s = Server();
         std::string error;
         const int rc = SqlOpen(sql, s.host, s.user, error, s.port, kDatabase, s.password);
         EXPECT_EQ(rc, 0) << error;

@@ -23,7 +23,6 @@
 #include "cp1250.h"
 #include "drawing.h"
 #include "form_fixture.h"
-#include "local_server.h"
 #include "portal_database.h"
 #include "portal_kind.h"
 #include "screen.h"
@@ -44,24 +43,11 @@ struct Login {
 // Points [Marela] at the test server with the user's own login "vlastnik", and waits at most
 // 1 s for a connection and 2 s for an answer.
 void WriteServers(const std::filesystem::path& folder, const Login& login) {
-    const TestServer& s = PortalTestServer();
+    const TestServer& s = Server();
     std::ofstream(folder / "Servery.ini")
         << "[Marela]\r\nServer=127.0.0.1\r\nPort=" << login.port << "\r\nUzivatel=" << s.user
         << "\r\nHeslo=" << login.password << "\r\nLogin=vlastnik\r\n"
         << "[Databaze]\r\nCasPripojeni=1\r\nCasOdpovedi=2\r\n";
-}
-
-// A loopback port that nothing listens on: one just given up by the system.
-int ClosedPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    close(fd);
-    return ntohs(address.sin_port);
 }
 
 // A loopback port whose connections the system accepts and nobody ever answers.
@@ -85,7 +71,7 @@ struct SilentServer {
 };
 
 Login TestLogin() {
-    return {PortalTestServer().port, PortalTestServer().password};
+    return {Server().port, Server().password};
 }
 
 int Red(TColor c) {
@@ -166,16 +152,16 @@ void ExpectNoInk(const QImage& image, QRect area, Colour colour, const char* wha
     EXPECT_TRUE(Ink(image, area, colour).isEmpty()) << what;
 }
 
-class PortalWindow : public ::testing::Test {
+// The server asked for is on this computer: the layer must not start one of its own (DbTest).
+class PortalWindow : public DbTest {
 protected:
     void SetUp() override {
-        // The server asked for is on this computer: the layer must not start one of its own.
-        SetLocalServerPlaces(TLocalServerPlaces{});
+        DbTest::SetUp();
         ASSERT_TRUE(MakeDatabase(kDatabase, PortalFixtureScript()));
     }
     void TearDown() override {
         DropDatabase(kDatabase);
-        SetLocalServerPlaces(std::nullopt);
+        DbTest::TearDown();
     }
 };
 
@@ -429,18 +415,18 @@ TEST_F(PortalWindow, DatabaseFailuresAreAnnouncedWithinTheConfiguredTime) {
     const Case cases[] = {
         {"closed port",
          [] {
-             return Login{ClosedPort(), PortalTestServer().password};
+             return Login{ClosedPort(), Server().password};
          },
          connection, 1},
         {"server that never answers",
          [&silent] {
              silent = std::make_unique<SilentServer>();
-             return Login{silent->port, PortalTestServer().password};
+             return Login{silent->port, Server().password};
          },
          connection, 1},
         {"wrong password",
          [] {
-             return Login{PortalTestServer().port, "spatne"};
+             return Login{Server().port, "spatne"};
          },
          connection, 1},
         {"database missing",
