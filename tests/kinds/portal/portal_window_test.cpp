@@ -23,6 +23,7 @@
 #include "cp1250.h"
 #include "drawing.h"
 #include "form_fixture.h"
+#include "mysql_binding.h"
 #include "portal_database.h"
 #include "portal_kind.h"
 #include "screen.h"
@@ -395,9 +396,10 @@ void ExpectError(TForm1& form, std::string_view text, int code) {
     EXPECT_EQ(image.width(), static_cast<int>(std::nearbyint(extent.width() * 1.1)) + 30);
     EXPECT_EQ(image.height(), static_cast<int>(std::nearbyint(extent.height() * 1.1)) + 30);
     EXPECT_FALSE(Ink(image, image.rect(), [](TColor p) { return p == clRed; }).isEmpty());
-    EXPECT_EQ(form.Speech().Snippets(),
-              (Items{"chyba.wav", "_pozor.snd", "_chyba.snd", "_cislo.snd",
-                     std::to_string(code) + ".wav", "konec.wav"}));
+    Items spoken{"chyba.wav", "_pozor.snd", "_chyba.snd"};
+    if (code != 0) spoken.insert(spoken.end(), {"_cislo.snd", std::to_string(code) + ".wav"});
+    spoken.push_back("konec.wav");
+    EXPECT_EQ(form.Speech().Snippets(), spoken);
     EXPECT_TRUE(form.ShortCloseTime);
     EXPECT_FALSE(ShownKind<PortalKind>(form).Busy);
     EXPECT_EQ(Databaze.Handle, nullptr);
@@ -462,6 +464,15 @@ TEST_F(PortalWindow, DatabaseFailuresAreAnnouncedWithinTheConfiguredTime) {
         ExpectError(form, c.text, c.code);
         silent.reset();
     }
+}
+
+TEST_F(PortalWindow, MissingClientLibraryIsAnnounced) {
+    MySqlClient().Load({"libhl-chybi.so"});
+    FormFixture f;
+    WriteServers(f.programFolder(), TestLogin());
+    TForm1& form = f.Start({"MARELA"});
+    MySqlClient().Load();
+    ExpectError(form, std::string("Chybí soubor libmySQL.dll..."_cz), 0);
 }
 
 } // namespace
