@@ -5,6 +5,7 @@
 #include "journeys_kind.h"
 #include "menu_kind.h"
 #include "pending_kinds.h"
+#include "portal_kind.h"
 #include "stop_departures_kind.h"
 #include "temperature_kind.h"
 #include "text_kind.h"
@@ -19,7 +20,7 @@ constexpr KindEntry kKinds[] = {
     {ikMHD, MakeKindOf<StopDeparturesKind>},  // MHD
     {ikDoprava, MakeKindOf<JourneysKind>},    // DOPRAVA [destination]
     {ikTelevize, MakeKindOf<TelevisionKeys>}, // TELEVIZE [channel]
-    {ikMarela, MakeKindOf<PortalKeys>},       // MARELA
+    {ikMarela, MakeKindOf<PortalKind>},       // MARELA
     {ikAlbert, MakeKindOf<LeafletKeys>},      // ALBERT [chapter]
     {ikDomUcto, MakeKindOf<AccountsKind>},    // DOMUCTO
     {ikText, MakeKindOf<TextKind>},           // any other text

@@ -4,7 +4,6 @@
 // takes its part over when it comes.
 //   TELEVIZE, ALBERT: Left starts the sibling viewer's overview, Right its other view; the
 //                     other keys move the row cursor. A restart keeps the channel / chapter.
-//   MARELA:           0 opens the portal's messages, 1 its calendar in the web browser.
 
 #include "cp1250.h"
 #include "display_kind.h"
@@ -42,12 +41,4 @@ public:
 class LeafletKeys : public ViewerKeys {
 public:
     explicit LeafletKeys(KindHost& host) : ViewerKeys(host, "letak_prohlizec", "vyber") {}
-};
-
-class PortalKeys : public DisplayKind {
-public:
-    explicit PortalKeys(KindHost& host) : DisplayKind(host) {}
-
-    void Show() override {}
-    void KeyDown(int key) override;
 };

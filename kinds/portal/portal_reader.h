@@ -1,0 +1,54 @@
+#pragma once
+// The resident portal's database: who logged in last and when, the unread events and exams of
+// each person, the program user's unread messages, the calendar changes and the nearest exams.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "datetime.h"
+
+struct TSQL;
+
+// One portal account, newest login first.
+struct TPortalPerson {
+    std::string Login;
+    std::string Name;      // first name and surname
+    std::string LastLogin; // the database's date-time text of the newest login
+    std::string LastDate, LastTime;
+    std::int32_t Events = 0;  // unread upcoming events
+    std::int32_t Exams = 0;   // unread upcoming exams that concern the person
+    std::int32_t GapDays = 0; // whole days between the two newest logins
+};
+
+struct TPortalExam {
+    std::string Date; // database date text
+    std::string Time; // database time text
+};
+
+struct TPortalData {
+    std::vector<TPortalPerson> Persons; // at most kPortalPersons
+    std::int32_t UnreadMessages = 0;
+    std::int32_t CalendarChanges = 0;
+    std::vector<TPortalExam> NearestExams; // at most three, the nearest first
+};
+
+inline constexpr int kPortalPersons = 10;
+
+// Codes of ReadPortal besides 0.
+enum : int {
+    kPortalLoginsFailed = 4, // the query of the logins failed
+    kPortalNoLogins = 5,     // nobody has ever logged in
+};
+
+// Reads everything from the open portal database. `ownLogin` is the program user's portal login
+// (for the messages); `now` counts which events and exams are still to come. Returns 0, or one of
+// the codes above (then `data` holds nothing useful). A later query that fails leaves its count
+// at 0 or its list empty.
+int ReadPortal(TSQL& sql, const std::string& ownLogin, TDateTime now, TPortalData& data);
+
+// The statement condition "column holds `login` in its comma-enclosed list": the login is put
+// into a like pattern with its wildcards and quotes escaped, so any login selects its own rows
+// only.
+std::string ListHoldsLogin(const TSQL& sql, const std::string& column, const std::string& login);

@@ -1,0 +1,117 @@
+// The portal kind's handler: the frame and title, the portal database read, the rows and the
+// bottom area drawn, the summary spoken.
+
+#include "portal_kind.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include "cp1250.h"
+#include "datetime.h"
+#include "drawing.h"
+#include "mysql_binding.h"
+#include "portal_drawing.h"
+#include "portal_reader.h"
+#include "portal_speech.h"
+#include "servers.h"
+#include "sql.h"
+
+namespace {
+
+constexpr TColor kBackground = 0xFEFEFE;
+constexpr TColor kTitle = 0xAA0000; // (0, 0, 170)
+constexpr char kDatabase[] = "marela_cz";
+
+// The portal's emblem at the top right of the window.
+const QImage& MarelaPicture() {
+    static const QImage picture = [] {
+        QSvgRenderer renderer(QStringLiteral(":/obr/marela.svg"));
+        QImage image(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        return image;
+    }();
+    return picture;
+}
+
+// Closes the database on every way out of the handler.
+class CloseOnExit {
+public:
+    explicit CloseOnExit(TSQL& sql) : sql_(sql) {}
+    ~CloseOnExit() { SqlClose(sql_); }
+    CloseOnExit(const CloseOnExit&) = delete;
+    CloseOnExit& operator=(const CloseOnExit&) = delete;
+
+private:
+    TSQL& sql_;
+};
+
+void DrawFrameAndTitle(Canvas& c) {
+    const int w = c.Width();
+    c.font.size = 24;
+    c.font.style = fsBold;
+    c.font.color = kTitle;
+    DrawText(c, 30, 25, 0, "Marela", haLeft, vaTop);
+    c.pen = {kTitle, 1, true};
+    c.MoveTo(30, 65);
+    c.LineTo(w - 30, 65);
+    const QImage& picture = MarelaPicture();
+    c.Draw(w - picture.width() - 30, 20, picture);
+}
+
+} // namespace
+
+void PortalKind::ShowPortal() {
+    if (Busy) return;
+    Busy = true;
+    struct ClearBusy {
+        bool& busy;
+        ~ClearBusy() { busy = false; }
+    } clearBusy{Busy};
+
+    if (MySqlClient().Status() != TMySqlBinding::Ready) {
+        AnnounceError("Chybí soubor libmySQL.dll..."_cz, 0);
+        return;
+    }
+
+    FitWindow(1000, CompactScreen ? 500 : 650);
+    Canvas& c = canvas();
+    const int w = c.Width();
+    const int h = c.Height();
+    c.pen = {kBackground, 1, true};
+    c.brush = {kBackground, true};
+    c.Rectangle(0, 0, w, h);
+    DrawPanel(w / 2, h / 2, w - 40, h - 40);
+    DrawFrameAndTitle(c);
+    // The frame shows while the database answers.
+    Present();
+
+    const TServeryMarela& server = Servers().Marela;
+    TPortalData& data = Data;
+    data = TPortalData{};
+    {
+        CloseOnExit close(Databaze);
+        std::string error;
+        if (SqlOpen(Databaze, server.Server, server.Uzivatel, error, server.Port, kDatabase,
+                    server.Heslo) != 0) {
+            AnnounceError("Marela: chyba v připojení k databázi..."_cz, 1);
+            return;
+        }
+        switch (ReadPortal(Databaze, server.Login, Now(), data)) {
+        case 0:
+            break;
+        case kPortalLoginsFailed:
+            AnnounceError("Marela: chyba v dotazu na přístupy..."_cz, 4);
+            return;
+        default:
+            AnnounceError("Marela: nenalezen žádný přístup..."_cz, 5);
+            return;
+        }
+    }
+
+    DrawPortalPersons(c, data.Persons, Today());
+    DrawPortalBottom(c, data, CompactScreen);
+    SayPortal(Speech(), data);
+}
