@@ -168,6 +168,7 @@ private:
     int closeInterval_ = 5000;
     bool closeEnabled_ = false;
     bool closed_ = false;
+    bool updating_ = false; // the program update runs (MenuAktualizaceProgramuClick)
     QMenu* popupMenu_ = nullptr;
     QAction* menuTisk_ = nullptr;
     std::unique_ptr<DisplayKind> kind_;
