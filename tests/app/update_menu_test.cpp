@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 
@@ -158,6 +159,9 @@ TEST(UpdateMenu, BoxesErrorsAndTheCountdownAfterwards) {
                         std::equal(c.spoken.begin(), c.spoken.end(), spoken.begin()))
                 << ::testing::PrintToString(spoken);
             EXPECT_EQ(form.CloseInterval(), 1000);
+            std::string shot = std::string("update_error_") + c.what + ".png";
+            std::replace(shot.begin(), shot.end(), ' ', '_');
+            f.SaveScreenshot(shot);
         }
         EXPECT_TRUE(form.CloseTimerEnabled());
         EXPECT_EQ(ReadBytes(f.programFolder() / "Slova.txt"), "old words");
