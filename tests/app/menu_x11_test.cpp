@@ -12,6 +12,7 @@
 
 #include "ini.h"
 #include "program_folder.h"
+#include "screen_capture.h"
 #include "x11_windows.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "identity.h"
 #include "ini.h"
 #include "program_folder.h"
+#include "screen_capture.h"
 #include "temp_dir.h"
 #include "x11_windows.h"
 

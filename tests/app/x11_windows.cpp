@@ -1,6 +1,3 @@
-// Qt before the X11 headers, whose macros (Status, None) clash with it.
-#include <QImage>
-
 #include "x11_windows.h"
 
 #include <X11/Xatom.h>
@@ -21,23 +18,6 @@ bool WaitUntil(const std::function<bool()>& done, int milliseconds) {
         Pause(25);
     }
     return true;
-}
-
-void SaveScreen(const std::string& name) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return;
-    const int screen = DefaultScreen(display);
-    const int width = DisplayWidth(display, screen), height = DisplayHeight(display, screen);
-    if (XImage* shot = XGetImage(display, DefaultRootWindow(display), 0, 0, width, height,
-                                 AllPlanes, ZPixmap)) {
-        QImage image(width, height, QImage::Format_RGB32);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                image.setPixel(x, y, static_cast<QRgb>(XGetPixel(shot, x, y)) | 0xFF000000u);
-        image.save(QString::fromStdString(std::string(HL_SCREENSHOT_DIR) + "/" + name), "PNG");
-        XDestroyImage(shot);
-    }
-    XCloseDisplay(display);
 }
 
 namespace {

@@ -66,6 +66,3 @@ private:
 void Pause(int milliseconds);
 // Polls `done` until it holds; false when it still does not after `milliseconds`.
 bool WaitUntil(const std::function<bool()>& done, int milliseconds);
-// The whole screen of the X server in DISPLAY as PNG into the screenshot folder, for people to
-// look at.
-void SaveScreen(const std::string& name);
