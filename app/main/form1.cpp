@@ -14,6 +14,7 @@
 #include <climits>
 #include <cmath>
 
+#include "aktualizace_programu.h"
 #include "cp1250.h"
 #include "debugger.h"
 #include "desktop.h"
@@ -38,6 +39,8 @@ std::filesystem::path WorkFolder;
 namespace {
 
 constexpr int kInitialCloseInterval = 5000;
+// The question about a found update answers "Ne" by itself after this many seconds.
+constexpr int kUpdateQuestionSeconds = 10;
 
 } // namespace
 
@@ -336,7 +339,33 @@ void TForm1::MenuTiskClick() {
 }
 
 void TForm1::MenuAktualizaceProgramuClick() {
-    // The program update joins here with its module.
+    // Once at a time: the apply lets window events run between its final copies.
+    if (updating_) return;
+    updating_ = true;
+    // The countdown stands while the server is asked and the boxes are open; an announced error
+    // has the shorter error time afterwards.
+    HoldCloseTimer([this] {
+        TAktualizaceSoftware aktualizace;
+        aktualizace.Predani.Program = setup_.programPath;
+        const TAktualizaceProgramu r =
+            AktualizovatProgram(aktualizace, Servers().Aktualizace, [](const std::string& otazka) {
+                return MessageBoxCZ(otazka, mtInformation, mbYes | mbNo, 0, kUpdateQuestionSeconds,
+                                    mrNo) == mrYes;
+            });
+        switch (r.stav) {
+        case TAktualizaceProgramu::ZadnaNova:
+        case TAktualizaceProgramu::Hotovo:
+            MessageBoxCZ(r.Zprava, mtInformation, mbOK);
+            break;
+        case TAktualizaceProgramu::ChybaHledani:
+        case TAktualizaceProgramu::ChybaAktualizace:
+            AnnounceError(r.Zprava, r.Kod);
+            break;
+        case TAktualizaceProgramu::Odmitnuto:
+            break;
+        }
+    });
+    updating_ = false;
 }
 
 void TForm1::MenuPrehledParametruSpusteniClick() {

@@ -175,6 +175,7 @@ private:
     bool closed_ = false;
     // Start() was called and the window waits for its first sizing to appear.
     bool showAtFirstSizing_ = false;
+    bool updating_ = false; // the program update runs (MenuAktualizaceProgramuClick)
     QMenu* popupMenu_ = nullptr;
     QAction* menuTisk_ = nullptr;
     std::unique_ptr<DisplayKind> kind_;

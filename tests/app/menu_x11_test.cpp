@@ -4,17 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QImage>
 #include <QProcess>
 
-#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <filesystem>
 
 #include "ini.h"
 #include "program_folder.h"
+#include "screen_capture.h"
 #include "x11_windows.h"
 
 namespace {
@@ -50,44 +48,6 @@ std::optional<XTopLevel> OtherWindow(XServer& x, long pid, Window besides) {
     return std::nullopt;
 }
 
-bool WaitUntil(const std::function<bool()>& done, int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > milliseconds) return false;
-        Pause(25);
-    }
-    return true;
-}
-
-// The whole screen as the X server shows it, into the screenshots for people to look at.
-void SaveScreen(const std::string& name) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return;
-    const int screen = DefaultScreen(display);
-    const int width = DisplayWidth(display, screen), height = DisplayHeight(display, screen);
-    if (XImage* shot = XGetImage(display, DefaultRootWindow(display), 0, 0, width, height,
-                                 AllPlanes, ZPixmap)) {
-        QImage image(width, height, QImage::Format_RGB32);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                image.setPixel(x, y, static_cast<QRgb>(XGetPixel(shot, x, y)) | 0xFF000000u);
-        image.save(QString::fromStdString(std::string(HL_SCREENSHOT_DIR) + "/" + name), "PNG");
-        XDestroyImage(shot);
-    }
-    XCloseDisplay(display);
-}
-
-// After the menu or dialog has closed, the window stays its whole display time, then closes.
-void ExpectClosesAfterItsFullTime(QProcess& process) {
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_TRUE(process.waitForFinished(15000));
-    EXPECT_GE(clock.elapsed(), kDisplaySeconds * 1000 - 500);
-    EXPECT_LT(clock.elapsed(), kDisplaySeconds * 1000 + 4000);
-    EXPECT_EQ(process.exitCode(), 0);
-}
-
 TEST(PopupMenu, WindowWaitsWhileItsMenuIsOpen) {
     XServer x;
     ASSERT_TRUE(x.Connected());
@@ -110,7 +70,7 @@ TEST(PopupMenu, WindowWaitsWhileItsMenuIsOpen) {
     // Esc closes the menu; then the window has its full time again.
     x.SendKey(menu->id, XK_Escape);
     ASSERT_TRUE(WaitUntil([&] { return !OtherWindow(x, pid, text.window->id); }, 10000));
-    ExpectClosesAfterItsFullTime(*text.process);
+    ExpectClosesAfterItsFullTime(*text.process, kDisplaySeconds);
 }
 
 TEST(AboutWindow, ClosesOnAClickAndTheWindowWaitsForIt) {
@@ -136,7 +96,7 @@ TEST(AboutWindow, ClosesOnAClickAndTheWindowWaitsForIt) {
     // A click on it closes it, as Esc does.
     x.Click(*about, about->width / 2, about->height / 2, 1);
     ASSERT_TRUE(WaitUntil([&] { return x.Windows("Hlasovnik").empty(); }, 5000));
-    ExpectClosesAfterItsFullTime(*text.process);
+    ExpectClosesAfterItsFullTime(*text.process, kDisplaySeconds);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QProcessEnvironment>
 
 #include <sys/stat.h>
@@ -38,4 +39,13 @@ std::unique_ptr<QProcess> ProgramFolder::Start(const QStringList& parameters,
     process->start(QString::fromStdString((dir_ / "hlasovnik").string()), parameters);
     EXPECT_TRUE(process->waitForStarted(10000));
     return process;
+}
+
+void ExpectClosesAfterItsFullTime(QProcess& process, int displaySeconds) {
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(process.waitForFinished(15000));
+    EXPECT_GE(clock.elapsed(), displaySeconds * 1000 - 500);
+    EXPECT_LT(clock.elapsed(), displaySeconds * 1000 + 4000);
+    EXPECT_EQ(process.exitCode(), 0);
 }

@@ -30,3 +30,7 @@ public:
 private:
     TempDir dir_;
 };
+
+// After a menu or dialog of the program has closed, its window stays its whole display time, then
+// closes by itself.
+void ExpectClosesAfterItsFullTime(QProcess& process, int displaySeconds);

@@ -64,3 +64,5 @@ private:
 
 // Sleeps a little while (the tests poll the server and the processes).
 void Pause(int milliseconds);
+// Polls `done` until it holds; false when it still does not after `milliseconds`.
+bool WaitUntil(const std::function<bool()>& done, int milliseconds);
