@@ -173,7 +173,7 @@ struct ExecWord {
     bool quoted = false;
 };
 
-// The arguments of an Exec line as the Desktop Entry Specification quotes them: separated by
+// The arguments of an Exec line as the freedesktop Desktop Entry standard quotes them: separated by
 // unquoted spaces; inside double quotes a backslash escapes '"', '`', '$' and '\'. Single quotes
 // (which the standard does not use, but which entries written for a shell do) keep everything up
 // to the closing quote, and outside quotes a backslash keeps the next character. Empty for an

@@ -23,7 +23,7 @@ struct DesktopCommand {
 
 // The command that opens `target` (a file path or URL in UTF-8; empty for none) in the desktop's
 // default application for a MIME type (or for its nearest parent type that has one), built from
-// the whole Exec line of its desktop entry, quoted as the Desktop Entry Specification says: the
+// the whole Exec line of its desktop entry, quoted as the freedesktop Desktop Entry standard says: the
 // program, then every argument, with the field codes expanded outside quotes — %f %F %u %U the
 // target (nothing without one), %i "--icon" and the entry's Icon (nothing without one), %c the
 // application's name in the user's language, %k the entry file, %% a "%"; the deprecated %d %D

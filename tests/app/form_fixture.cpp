@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "datetime.h"
+#include "drawing.h"
 #include "kinds_table.h"
 #include "screen.h"
 
@@ -60,4 +61,21 @@ void FormFixture::SaveScreenshot(const std::string& name) const {
 
 TColor PixelAt(const QImage& image, int x, int y) {
     return FromQRgb(image.pixel(x, y));
+}
+
+QRect Ink(const QImage& image, QRect area, const std::function<bool(TColor)>& test) {
+    QRect box;
+    area &= image.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (test(PixelAt(image, x, y))) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+QSize Extent(std::string_view text, int size, FontStyles style) {
+    QImage scratch(10, 10, QImage::Format_RGB32);
+    Canvas c(scratch);
+    c.font.size = size;
+    c.font.style = style;
+    return TextExtent(c, text);
 }

@@ -7,9 +7,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "audio.h"
+#include "canvas.h"
 #include "datetime.h"
 #include "form1.h"
 #include "ini.h"
@@ -49,5 +51,20 @@ template <class Kind> Kind& ShownKind(const TForm1& form) {
     return *kind;
 }
 
-// The colour 0x00BBGGRR of a canvas pixel.
+// The colour 0x00BBGGRR of a canvas pixel, and its channels.
 TColor PixelAt(const QImage& image, int x, int y);
+inline int Red(TColor c) {
+    return static_cast<int>(c & 0xFF);
+}
+inline int Green(TColor c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+inline int Blue(TColor c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
+
+// The smallest rectangle around the pixels of the area that pass the test; empty when none.
+QRect Ink(const QImage& image, QRect area, const std::function<bool(TColor)>& test);
+
+// The size of a text in the canvas font of this size and style.
+QSize Extent(std::string_view text, int size, FontStyles style);

@@ -55,17 +55,6 @@ std::string FixturePage() {
     return ReadBytes(TestDataDir() / "transport" / "fixtures" / "odjezdy_grohova.html");
 }
 
-// Channels of a canvas colour 0x00BBGGRR.
-int Red(TColor c) {
-    return static_cast<int>(c & 0xFF);
-}
-int Green(TColor c) {
-    return static_cast<int>((c >> 8) & 0xFF);
-}
-int Blue(TColor c) {
-    return static_cast<int>((c >> 16) & 0xFF);
-}
-
 bool IsBlueText(TColor c) {
     return Blue(c) >= 0xC0 && Red(c) < 0x60 && Green(c) < 0x60;
 }
@@ -74,16 +63,6 @@ bool IsBlackText(TColor c) {
 }
 bool IsNavyText(TColor c) {
     return Red(c) < 0x30 && Green(c) < 0x30 && Blue(c) >= 0x60;
-}
-
-// The smallest rectangle around the pixels of the area that pass the test; empty when none.
-QRect Ink(const QImage& image, QRect area, bool (*test)(TColor)) {
-    QRect box;
-    area &= image.rect();
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (test(PixelAt(image, x, y))) box |= QRect(x, y, 1, 1);
-    return box;
 }
 
 // The width of a text in the row font.

@@ -75,16 +75,6 @@ Login TestLogin() {
     return {Server().port, Server().password};
 }
 
-int Red(TColor c) {
-    return static_cast<int>(c & 0xFF);
-}
-int Green(TColor c) {
-    return static_cast<int>((c >> 8) & 0xFF);
-}
-int Blue(TColor c) {
-    return static_cast<int>((c >> 16) & 0xFF);
-}
-
 using Colour = bool (*)(TColor);
 bool IsRed(TColor c) {
     return Red(c) >= 0xC0 && Green(c) < 0x60 && Blue(c) < 0x60;
@@ -103,24 +93,6 @@ bool IsGreen(TColor c) {
 }
 bool IsYellow(TColor c) {
     return Red(c) >= 0xC0 && Green(c) >= 0xC0 && Blue(c) < 0x60;
-}
-
-// The smallest rectangle around the pixels of the area that pass the test; empty when none.
-QRect Ink(const QImage& image, QRect area, Colour test) {
-    QRect box;
-    area &= image.rect();
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (test(PixelAt(image, x, y))) box |= QRect(x, y, 1, 1);
-    return box;
-}
-
-QSize Extent(std::string_view text, int size, FontStyles style) {
-    QImage scratch(10, 10, QImage::Format_RGB32);
-    Canvas c(scratch);
-    c.font.size = size;
-    c.font.style = style;
-    return TextExtent(c, text);
 }
 
 // A text drawn with its anchor at (x, y): haLeft / haRight, and vaTop / vaBottom.

@@ -62,34 +62,6 @@ protected:
     void TearDown() override { SetLocalServerPlaces(std::nullopt); }
 };
 
-// Channels of a canvas colour 0x00BBGGRR.
-int Red(TColor c) {
-    return static_cast<int>(c & 0xFF);
-}
-int Green(TColor c) {
-    return static_cast<int>((c >> 8) & 0xFF);
-}
-int Blue(TColor c) {
-    return static_cast<int>((c >> 16) & 0xFF);
-}
-
-QRect Ink(const QImage& image, QRect area, const std::function<bool(TColor)>& test) {
-    QRect box;
-    area &= image.rect();
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (test(PixelAt(image, x, y))) box |= QRect(x, y, 1, 1);
-    return box;
-}
-
-QSize Extent(std::string_view text, int size, FontStyles style) {
-    QImage scratch(10, 10, QImage::Format_RGB32);
-    Canvas c(scratch);
-    c.font.size = size;
-    c.font.style = style;
-    return TextExtent(c, text);
-}
-
 TEST_F(TemperatureWindow, ReadingAndForecastAtAFixedTime) {
     TestHttpServer site;
     site.page("/", FixtureFile("predpoved.html"));
