@@ -5,6 +5,7 @@
 #include "menu_kind.h"
 #include "pending_kinds.h"
 #include "stop_departures_kind.h"
+#include "television_kind.h"
 #include "text_kind.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr KindEntry kKinds[] = {
     {ikHodiny, MakeKindOf<ClockKind>},        // HODINY
     {ikMHD, MakeKindOf<StopDeparturesKind>},  // MHD
     {ikDoprava, MakeKindOf<JourneysKind>},    // DOPRAVA [destination]
-    {ikTelevize, MakeKindOf<TelevisionKeys>}, // TELEVIZE [channel]
+    {ikTelevize, MakeKindOf<TelevisionKind>}, // TELEVIZE [channel]
     {ikMarela, MakeKindOf<PortalKeys>},       // MARELA
     {ikAlbert, MakeKindOf<LeafletKeys>},      // ALBERT [chapter]
     {ikText, MakeKindOf<TextKind>},           // any other text

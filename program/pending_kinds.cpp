@@ -1,5 +1,5 @@
-// The keys of the kinds still to come: the sibling viewers of the television and leaflet kinds,
-// and the portal's pages in the web browser.
+// The keys of the kinds still to come: the sibling viewer of the leaflet kind, and the portal's
+// pages in the web browser.
 
 #include "pending_kinds.h"
 
