@@ -398,7 +398,12 @@ DetailSeen OpenDetail(TForm1& form, const std::string& screenshot) {
     QTimer poll;
     WhenModalOpen([&](QWidget* window) {
         auto* detail = qobject_cast<TForm_Detail*>(window);
-        ASSERT_NE(detail, nullptr);
+        if (!detail) {
+            // Another modal window: closed, so that the test fails rather than waits.
+            ADD_FAILURE() << "not the detail window: " << window->metaObject()->className();
+            window->close();
+            return;
+        }
         QObject::connect(&poll, &QTimer::timeout, [&, detail] {
             const bool drawn = detail->Memo_Detail->isVisible() ||
                                HasColour(detail->canvasImage(), QRect(170, 130, 200, 16), clBlack);
