@@ -7,6 +7,7 @@
 #include "pending_kinds.h"
 #include "portal_kind.h"
 #include "stop_departures_kind.h"
+#include "television_kind.h"
 #include "temperature_kind.h"
 #include "text_kind.h"
 
@@ -19,7 +20,7 @@ constexpr KindEntry kKinds[] = {
     {ikTeplota, MakeKindOf<TemperatureKind>}, // TEPLOTA
     {ikMHD, MakeKindOf<StopDeparturesKind>},  // MHD
     {ikDoprava, MakeKindOf<JourneysKind>},    // DOPRAVA [destination]
-    {ikTelevize, MakeKindOf<TelevisionKeys>}, // TELEVIZE [channel]
+    {ikTelevize, MakeKindOf<TelevisionKind>}, // TELEVIZE [channel]
     {ikMarela, MakeKindOf<PortalKind>},       // MARELA
     {ikAlbert, MakeKindOf<LeafletKeys>},      // ALBERT [chapter]
     {ikDomUcto, MakeKindOf<AccountsKind>},    // DOMUCTO

@@ -1,4 +1,4 @@
-// The keys of the kinds still to come: the sibling viewers of the television and leaflet kinds.
+// The keys of the kind still to come: the sibling viewer of the leaflet kind.
 
 #include "pending_kinds.h"
 

@@ -228,7 +228,6 @@ TEST(Form1, RestartPassesTheSelectionOfTheListKinds) {
     {
         FormFixture f;
         TForm1& form = f.Start({"TELEVIZE", "3"});
-        ShownKind<TelevisionKeys>(form).Selection = 3;
         EXPECT_EQ(form.RestartParameters(), (std::vector<std::string>{"TELEVIZE", "3"}));
     }
     FormFixture f;

@@ -1,6 +1,5 @@
-// The television and leaflet keywords before their modules come: Left and Right start the
-// sibling viewer program in the program folder with its view, and the window then closes after
-// the error time.
+// The leaflet keyword before its module comes: Left and Right start the sibling viewer program in
+// the program folder with its view, and the window then closes after the error time.
 
 #include <gtest/gtest.h>
 
@@ -28,8 +27,6 @@ TEST(ViewerKeys, LeftAndRightStartTheSiblingViewer) {
         const char* view;
     };
     const Case cases[] = {
-        {"TELEVIZE", Qt::Key_Left, "tv_prohlizec", "vypis"},
-        {"TELEVIZE", Qt::Key_Right, "tv_prohlizec", "vesmir"},
         {"ALBERT", Qt::Key_Left, "letak_prohlizec", "vypis"},
         {"ALBERT", Qt::Key_Right, "letak_prohlizec", "vyber"},
     };
