@@ -33,7 +33,10 @@ class TvOverview : public ::testing::Test {
 protected:
     void SetUp() override {
         SetClockAt(21, 30);
-        server.page("/tv-program/", FixtureBytes("ct_program.html"));
+        // The five Czech Television channels share a slow page: one after the other they would
+        // take 10 s.
+        server.slowPage("/tv-program/", FixtureBytes("ct_program.html"),
+                        std::chrono::milliseconds(2000));
         server.page("/prima/program", FixtureBytes("prima_zoom.html"));
         server.page("/kino/program", FixtureBytes("kino_svet.html"));
         server.page("/ng/cz/program/ngc", FixtureBytes("natgeo.html"));
@@ -64,8 +67,8 @@ TEST_F(TvOverview, StalledSiteIsOneLineAndHoldsNoOtherChannel) {
     timer.start();
     const TvSchedules schedules = LoadAllSchedules();
     // Ten downloads side by side: the stalled one ends with its own 5 s timeout, and the others
-    // do not queue behind it.
-    EXPECT_LT(timer.elapsed(), 15000);
+    // do not queue behind it or behind each other (in turn it would be 5 x 2 s + 5 s).
+    EXPECT_LT(timer.elapsed(), 12000);
     for (std::size_t c = 0; c + 1 < schedules.size(); ++c)
         EXPECT_TRUE(schedules[c].has_value()) << c;
     EXPECT_FALSE(schedules.back().has_value());
@@ -117,6 +120,35 @@ TEST_F(TvOverview, WindowFillsItsTableFromTheSites) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Přehled televize"));
     EXPECT_EQ(table->item(table->rowCount() - 1, 3)->text(), QStringLiteral("nedostupné"));
     window.grab().save(QStringLiteral(HL_SCREENSHOT_DIR "/tv_prohlizec_vypis.png"));
+}
+
+// Pure list building: the watched programmes of all channels by start, where a channel's list
+// passing midnight puts its morning after the evening of every channel.
+TEST(TvOverviewList, WatchedOrderAcrossMidnight) {
+    const TIni saved = Ini;
+    Ini.Televize.Vesmir = {"Hubble"};
+    const auto programme = [](std::string start, std::string title) {
+        TTPorad_Separ p;
+        p.Zacatek = std::move(start);
+        p.Nazev = std::move(title);
+        return p;
+    };
+    TvSchedules schedules;
+    for (auto& s : schedules) s.emplace();
+    schedules[0] = {programme("23:30", "Hubble I"), programme("00:40", "Hubble III"),
+                    programme("01:00", "Zpravy")};
+    schedules[5] = {programme("22:00", "Film"), programme("23:50", "Hubble II")};
+    schedules[8].reset();
+    EXPECT_EQ(Lines(BuildOverview(TvOverviewMode::Vesmir, schedules)),
+              "ČT 1||23:30|Hubble I\n"
+              "Prima ZOOM||23:50|Hubble II\n"
+              "ČT 1||00:40|Hubble III\n"
+              "Spektrum|||nedostupné\n");
+    const std::string overview = "ČT 1|teď|23:30|Hubble I\nČT 1|potom|00:40|Hubble III\n"
+                                 "ČT 2|||bez pořadů\n";
+    EXPECT_EQ(Lines(BuildOverview(TvOverviewMode::Vypis, schedules)).substr(0, overview.size()),
+              overview);
+    Ini = saved;
 }
 
 } // namespace

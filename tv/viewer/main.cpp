@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
+
 #include "ini.h"
 #include "overview_window.h"
 #include "paths.h"
@@ -20,8 +22,12 @@ int main(int argc, char** argv) {
 
     const auto mode = ParseOverviewMode(argc > 1 ? argv[1] : "");
     if (!mode) {
-        QMessageBox::critical(nullptr, QStringLiteral("Přehled televize"),
-                              QStringLiteral("Spusťte program s parametrem vypis nebo vesmir."));
+        // Said on standard error too: a box on a platform without a screen would wait for ever.
+        std::fputs("Spusťte program s parametrem vypis nebo vesmir.\n", stderr);
+        if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+            QMessageBox::critical(
+                nullptr, QStringLiteral("Přehled televize"),
+                QStringLiteral("Spusťte program s parametrem vypis nebo vesmir."));
         return 2;
     }
     LoadServers(ProgramFolder());
