@@ -49,6 +49,20 @@ public:
     bool Busy = false;
 
 protected:
+    // Sets Busy for the life of a handler and clears it on every way out.
+    class BusyScope {
+    public:
+        explicit BusyScope(bool& busy) : busy_(busy) { busy_ = true; }
+        ~BusyScope() { busy_ = false; }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        bool& busy_;
+    };
+
+public:
+protected:
     KindHost& Host() { return host_; }
     const KindHost& Host() const { return host_; }
 

@@ -65,11 +65,7 @@ void DrawFrameAndTitle(Canvas& c) {
 
 void PortalKind::ShowPortal() {
     if (Busy) return;
-    Busy = true;
-    struct ClearBusy {
-        bool& busy;
-        ~ClearBusy() { busy = false; }
-    } clearBusy{Busy};
+    const BusyScope busy(Busy);
 
     if (MySqlClient().Status() != TMySqlBinding::Ready) {
         AnnounceError("Chybí soubor libmySQL.dll..."_cz, 0);

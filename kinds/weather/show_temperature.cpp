@@ -121,11 +121,7 @@ void TemperatureKind::DrawReading(const TWeatherReading& reading, int month) {
 
 void TemperatureKind::ShowTemperature() {
     if (Busy) return;
-    Busy = true;
-    struct ClearBusy {
-        bool& busy;
-        ~ClearBusy() { busy = false; }
-    } clearBusy{Busy};
+    const BusyScope busy(Busy);
 
     if (MySqlClient().Status() != TMySqlBinding::Ready) {
         AnnounceError("Chybí soubor libmySQL.dll..."_cz, 0);
