@@ -179,7 +179,7 @@ void TelevisionKind::ShowTelevision(int channel) {
     int count = 0;
     if (!LoadChannelSchedule(channel, Porady, count)) {
         Porady.clear();
-        AnnounceError("Televize: chyba při načítání programu..."_cz, 0);
+        AnnounceErrorInPlace("Televize: chyba při načítání programu..."_cz, 0);
         Busy = false;
         return;
     }

@@ -75,6 +75,9 @@ protected:
     }
     void Present() { host_.Present(); }
     void AnnounceError(std::string_view text, int code) { host_.AnnounceError(text, code); }
+    void AnnounceErrorInPlace(std::string_view text, int code) {
+        host_.AnnounceErrorInPlace(text, code);
+    }
     void EnableCloseTimer(bool enabled) { host_.EnableCloseTimer(enabled); }
     const std::filesystem::path& ProgramFolder() const { return host_.ProgramFolder(); }
 

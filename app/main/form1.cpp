@@ -200,6 +200,14 @@ void TForm1::Timer_KonecTimer() {
 // --- Error announcement ---------------------------------------------------------------------
 
 void TForm1::AnnounceError(std::string_view text, int code) {
+    ShowError(text, code, true);
+}
+
+void TForm1::AnnounceErrorInPlace(std::string_view text, int code) {
+    ShowError(text, code, false);
+}
+
+void TForm1::ShowError(std::string_view text, int code, bool fitWindow) {
     ShortCloseTime = true;
     canvas_.font.size = 24;
     canvas_.font.style = fsBold;
@@ -207,7 +215,7 @@ void TForm1::AnnounceError(std::string_view text, int code) {
     const QSize extent = TextExtent(canvas_, text);
     const int w = static_cast<int>(std::nearbyint(extent.width() * 1.1));
     const int h = static_cast<int>(std::nearbyint(extent.height() * 1.1));
-    FitWindow(w + 30, h + 30);
+    if (fitWindow) FitWindow(w + 30, h + 30);
     const int cx = image_.width() / 2;
     const int cy = image_.height() / 2;
     DrawPanel(cx, cy, w, h);

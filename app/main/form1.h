@@ -91,6 +91,7 @@ public:
                            const NavigationActions* actions) override;
     void ListKeyDown(int key) override;
     void AnnounceError(std::string_view text, int code) override;
+    void AnnounceErrorInPlace(std::string_view text, int code) override;
     void ArmCloseTimer() override;
     void Restart() override;
     void RestartAs(std::string keyword) override;
@@ -158,6 +159,8 @@ protected:
 
 private:
     void CreatePopupMenu();
+    // The error panel and its phrase; the window is sized to the panel only with `fitWindow`.
+    void ShowError(std::string_view text, int code, bool fitWindow);
     // Runs a modal dialog with the close countdown held.
     void HoldCloseTimer(const std::function<void()>& dialog);
     int KindDisplayTime() const;

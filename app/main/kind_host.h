@@ -37,6 +37,9 @@ public:
     virtual void Present() = 0;
     // The error in red on a panel, spoken with its code; the window closes after the error time.
     virtual void AnnounceError(std::string_view text, int code) = 0;
+    // The same error on a panel in the middle of what the kind has drawn, without resizing the
+    // window: the kind's heading and logo stay in view around it.
+    virtual void AnnounceErrorInPlace(std::string_view text, int code) = 0;
 
     // The close countdown: arm it for the kind's display time, pause and resume it, or set its
     // interval (0: the window stays until closed by hand).

@@ -529,6 +529,12 @@ TEST_F(TelevisionWindow, SiteDownStalledOrGarbageIsAnnounced) {
                   (Items{"chyba.wav", "_pozor.snd", "_chyba.snd", "konec.wav"}));
         EXPECT_FALSE(RowCursor.IsActive());
         EXPECT_TRUE(ShownKind<TelevisionKind>(form).Rows.empty());
+        // After the error the heading and the logo are still there, the error in red between.
+        const QImage& canvas = form.canvasImage();
+        EXPECT_EQ(canvas.width(), 1000);
+        EXPECT_TRUE(HasColour(canvas, QRect(30, 25, 100, 30), 0xAA0000));
+        EXPECT_NE(PixelAt(canvas, 1000 - 30 - 36, 50), 0xEEEEEEu);
+        EXPECT_TRUE(HasColour(canvas, QRect(300, canvas.height() / 2 - 15, 400, 30), 0x0000FF));
         window.SaveScreenshot("television_error.png");
         // The window closes after the error time.
         EXPECT_TRUE(FormFixture::WaitFor([&form] { return !form.isVisible(); }, 5000));
