@@ -138,8 +138,15 @@ void ReloadChaptersWithoutGoods(const TAlbert_Obj& leaflet, TLeafletLoad& load,
     LoadChapters(leaflet, load, which, progress, stop);
 }
 
+bool HasWatchList() {
+    return std::any_of(Ini.Albert.Hlidat.begin(), Ini.Albert.Hlidat.end(),
+                       [](const std::string& item) { return !item.empty(); });
+}
+
 std::vector<TLeafletRow> BuildLeafletRows(LeafletViewMode mode, const TLeafletLoad& load,
                                           const TAlbert_Obj& leaflet) {
+    if (mode == LeafletViewMode::Vyber && !HasWatchList())
+        return {MessageRow("", "Seznam hlídaného zboží je prázdný."_cz, false)};
     if (load.PocetKapitol < 0)
         return {MessageRow("", "Leták se nepodařilo stáhnout: server letáků neodpovídá."_cz, true)};
     if (load.PocetKapitol == 0)
@@ -162,11 +169,7 @@ std::vector<TLeafletRow> BuildLeafletRows(LeafletViewMode mode, const TLeafletLo
         }
         if (chapter.Kod != 0) rows.push_back(MessageRow(name, ChapterError(chapter.Kod), true));
     }
-    if (mode == LeafletViewMode::Vyber && !anyProduct) {
-        const std::string_view text = Ini.Albert.Hlidat.empty()
-                                          ? "Seznam hlídaného zboží je prázdný."_cz
-                                          : "V letáku není žádné hlídané zboží."_cz;
-        rows.insert(rows.begin(), MessageRow("", text, false));
-    }
+    if (mode == LeafletViewMode::Vyber && !anyProduct)
+        rows.insert(rows.begin(), MessageRow("", "V letáku není žádné hlídané zboží."_cz, false));
     return rows;
 }

@@ -53,6 +53,10 @@ void ReloadChaptersWithoutGoods(const TAlbert_Obj& leaflet, TLeafletLoad& load,
                                 const LeafletProgress& progress = {},
                                 const std::atomic<bool>* stop = nullptr);
 
+// True when the watch list (Ini.Albert.Hlidat) holds an item: without one, Vyber has nothing to
+// look for.
+bool HasWatchList();
+
 // One line of the viewer.
 struct TLeafletRow {
     std::string Kapitola;
@@ -70,6 +74,7 @@ struct TLeafletRow {
 // give them); Vyber: only the watched goods. A chapter that failed gives one line with its error
 // (after the goods it still has, when only some blocks failed); a leaflet that could not be
 // downloaded or has no chapters gives one line saying so, and so does a Vyber without any watched
-// goods. The goods on `leaflet`'s watch list (IsWatched) are marked.
+// goods; a Vyber without a watch list is only the line saying that. The goods on `leaflet`'s
+// watch list (IsWatched) are marked.
 std::vector<TLeafletRow> BuildLeafletRows(LeafletViewMode mode, const TLeafletLoad& load,
                                           const TAlbert_Obj& leaflet);

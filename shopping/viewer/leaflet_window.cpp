@@ -46,6 +46,11 @@ void LeafletViewerWindow::closeEvent(QCloseEvent* event) {
 
 void LeafletViewerWindow::StartLoading() {
     if (loader_.joinable() || loaded_) return;
+    // Without a watch list there is nothing to look for in the leaflet.
+    if (mode_ == LeafletViewMode::Vyber && !HasWatchList()) {
+        ShowRows(BuildLeafletRows(mode_, {}, leaflet_));
+        return;
+    }
     RunLoader([](const TAlbert_Obj& leaflet, const LeafletProgress& progress,
                  const std::atomic<bool>* stop) { return LoadLeaflet(leaflet, progress, stop); },
               false);

@@ -111,7 +111,8 @@ TEST_F(LeafletViewer, SelectionKeepsTheWatchedGoodsAndTheFailures) {
          "Mléčné výrobky|Jogurt bílý|9,90 Kč|16,50 Kč|– 40 %|Balení 150 g*\n" +
              failures},
         {{"kaviár"}, "|V letáku není žádné hlídané zboží.||||\n" + failures},
-        {{}, "|Seznam hlídaného zboží je prázdný.||||\n" + failures},
+        {{}, "|Seznam hlídaného zboží je prázdný.||||\n"},
+        {{""}, "|Seznam hlídaného zboží je prázdný.||||\n"},
     };
     for (const auto& c : cases) {
         Ini.Albert.Hlidat.clear();
@@ -188,6 +189,16 @@ TEST_F(LeafletViewer, WindowStaysAliveWhileTheSiteStalls) {
     ASSERT_EQ(table->rowCount(), 1);
     EXPECT_EQ(table->item(0, 1)->text(),
               QStringLiteral("Leták se nepodařilo stáhnout: server letáků neodpovídá."));
+}
+
+TEST_F(LeafletViewer, SelectionWithoutWatchListDownloadsNothing) {
+    Ini.Albert.Hlidat.clear();
+    LeafletViewerWindow window(LeafletViewMode::Vyber);
+    window.StartLoading();
+    ASSERT_TRUE(window.IsLoaded());
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(window.findChild<QTableWidget*>()->item(0, 1)->text(),
+              QStringLiteral("Seznam hlídaného zboží je prázdný."));
 }
 
 TEST_F(LeafletViewer, ChapterWithoutGoodsIsReadAgainAfterTheStoreChoice) {
