@@ -110,7 +110,12 @@ std::int32_t TAlbert_Obj::LoadChapterGoods(std::int32_t chapter, std::string& ch
     // first time in the process.
     for (;;) {
         std::string page = DownloadText(ChapterUrl(chapter));
-        if (page.empty()) return -1;
+        if (page.empty()) {
+            // Nothing of a page read before the store was chosen stays.
+            chapterName.clear();
+            Platnost.clear();
+            return -1;
+        }
         const std::int32_t result = ReadChapterPage(std::move(page), chapter, chapterName, count);
         if (result != -5 || ProdejnaVybrana) return result;
         ProdejnaVybrana = true;
