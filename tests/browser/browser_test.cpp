@@ -95,6 +95,26 @@ TEST_F(Browser, NothingIsClickedWithoutALinkOfExactlyTheText) {
     }
 }
 
+// Nobody is there to answer: dialogs of the page's script are answered at once (as cancelled),
+// new windows are not opened, and the page goes on.
+TEST_F(Browser, APageAsksNothing) {
+    server.page("/aktualni-letaky",
+                "<html><body><script>\n"
+                "alert('Vítejte');\n"
+                "var jmeno = prompt('Vaše jméno?', 'Jan');\n"
+                "var okno = window.open('/jinde');\n"
+                "var a = document.createElement('a');\n"
+                "a.href = '/prodejna?id=' + confirm('Souhlas?') + '-' + jmeno + '-' + !!okno;\n"
+                "a.textContent = 'Brno Veveří';\n"
+                "document.body.appendChild(a);\n"
+                "</script></body></html>",
+                kUtf8Html);
+    std::string html;
+    ClickStoreLink(server.base(), html, "Brno Veveří"_cz);
+    EXPECT_EQ(html, "<p>Leták prodejny vybrán</p>"_cz);
+    EXPECT_EQ(Targets(), (std::vector<std::string>{kStoreSearch, "/prodejna?id=false-null-false"}));
+}
+
 TEST_F(Browser, ElementsOtherThanLinksAreNotClicked) {
     server.page("/aktualni-letaky",
                 "<html><body><button onclick=\"location='/prodejna?id=0'\">Brno Veveří</button>"
