@@ -2,6 +2,9 @@
 
 #include <condition_variable>
 #include <functional>
+// A test may open many connections at once (a list of pages downloaded together): the default
+// queue of five would leave the rest to the kernel's one-second retry and their time limits.
+#define CPPHTTPLIB_LISTEN_BACKLOG 128
 #include <httplib.h>
 #include <map>
 #include <mutex>
