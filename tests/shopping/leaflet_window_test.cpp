@@ -426,6 +426,30 @@ TEST_F(LeafletWindow, ErrorsStayOverTheHeadingAndAreSpoken) {
     }
 }
 
+TEST_F(LeafletWindow, GarbageAndHugePagesEndInTheGoodsOrACzechError) {
+    std::string garbage;
+    for (int i = 0; i < 65536; ++i) garbage += static_cast<char>((i * 7919) % 251);
+    // Twenty megabytes after the goods, in the last block.
+    std::string huge = LeafletPage(kChapters, ThreeGoods());
+    huge.insert(huge.find("<footer>"), std::string(20 << 20, 'x'));
+    const std::pair<std::string, int> cases[] = {{garbage, 0}, {huge, 3}}; // page, goods read
+    for (const auto& [page, goods] : cases) {
+        SCOPED_TRACE(page.size());
+        site.page(kThisWeek, page);
+        FormFixture window;
+        WriteServers(window.programFolder(), site.base(), DeadBase());
+        window.Settings([](TIni& ini) { ini.Albert.Cas = 0; });
+        TForm1& form = window.Start({"ALBERT"});
+        const Items spoken =
+            goods == 0 ? Items{"chyba.wav", "_pozor.snd", "_chyba.snd", "pause:0.5", "konec.wav"}
+                       : Join({{"_nalezeno.snd"},
+                               Said([](TWavy& w) { w.SayNumber(3); }, form.Speech().Folder()),
+                               {"_zbozi.snd", "pause:0.5", "konec.wav"}});
+        EXPECT_EQ(form.Speech().Items(), spoken);
+        EXPECT_EQ(form.canvasImage().size(), QSize(1000, 800));
+    }
+}
+
 TEST_F(LeafletWindow, PicturesThatCannotBeHadLeaveAnEmptyBoxAndNoFiles) {
     struct Case {
         const char* name;
