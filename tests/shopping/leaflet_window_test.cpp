@@ -25,6 +25,8 @@
 #include "form_fixture.h"
 #include "http_server.h"
 #include "jpeg.h"
+#include "kinds_table.h"
+#include "launch_params.h"
 #include "leaflet_kind.h"
 #include "message_form.h"
 #include "modal.h"
@@ -238,6 +240,43 @@ TEST_F(LeafletWindow, WatchedGoodsFirstWithTheFlameAndTheCountSpoken) {
     f.SaveScreenshot("leaflet.png");
 
     EXPECT_EQ(form.Speech().Items(), Found(3));
+}
+
+// Records the size a window has when it is first shown.
+class FirstShowSize : public QObject {
+public:
+    QSize size;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && size.isEmpty())
+            size = static_cast<QWidget*>(watched)->size();
+        return false;
+    }
+};
+
+TEST_F(LeafletWindow, AppearsFirstInItsOwnSize) {
+    // As the program starts it: the window shows at the kind's first sizing, not before, even
+    // though the leaflet's preparation brings it to the front.
+    TIni ini;
+    ini.Albert.Cas = 0;
+    UlozIni(ini, f.programFolder());
+    TempDir temporary;
+    TForm1Setup setup;
+    setup.launch = ParseLaunchParameters({"ALBERT"});
+    setup.programFolder = f.programFolder();
+    setup.programPath = f.programFolder() / "hlasovnik";
+    setup.tempFolder = temporary.path();
+    setup.kinds = ProgramKinds();
+    TForm1 form(std::move(setup));
+    FirstShowSize first;
+    form.installEventFilter(&first);
+    bool drawn = false;
+    QObject::connect(&form, &TForm1::FirstDrawn, [&drawn] { drawn = true; });
+    form.Start();
+    ASSERT_TRUE(FormFixture::WaitFor([&drawn] { return drawn; }, 5000));
+    EXPECT_EQ(first.size, QSize(1000, 800));
+    form.close();
 }
 
 TEST_F(LeafletWindow, CompactScreenHasSmallerRows) {
