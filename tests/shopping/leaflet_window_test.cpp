@@ -292,7 +292,10 @@ TEST_F(LeafletWindow, CompactScreenHasSmallerRows) {
 
 TEST_F(LeafletWindow, DigitKeysShowTheirChapters) {
     // "Maso" is skipped: key 1 shows the third chapter, and key 5 has none.
-    f.Settings([](TIni& ini) { ini.Albert.VynechaneKapitoly = {"maso"}; });
+    f.Settings([](TIni& ini) {
+        ini.Albert.VynechaneKapitoly = {"maso"};
+        ini.Albert.Cas = 1;
+    });
     TForm1& form = f.Start({"ALBERT"});
     EXPECT_EQ(Albert().Klavesy[0], 0);
     EXPECT_EQ(Albert().Klavesy[1], 2);
@@ -301,8 +304,18 @@ TEST_F(LeafletWindow, DigitKeysShowTheirChapters) {
     std::vector<Goods> twelve;
     for (int i = 0; i < 12; ++i)
         twelve.push_back({"Chléb " + std::to_string(i), "Balení 500 g", "", "25,00", ""});
-    site.page(kThisWeek, LeafletPage(kChapters, twelve));
+    // Pages slower than the display time: the window waits for them, the page-load bar at the
+    // top right meanwhile.
+    site.slowPage(kThisWeek, LeafletPage(kChapters, twelve), std::chrono::milliseconds(700));
+    TColor duringLoad = clInvalid;
+    QTimer::singleShot(300, [&form, &duringLoad] {
+        duringLoad = PixelAt(form.canvasImage(), 1000 - 30 - 200 + 100, 30 + 10);
+    });
     Key(Qt::Key_1);
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.CloseTimerEnabled());
+    EXPECT_TRUE(duringLoad == 0xD8E9ECu || duringLoad == 0x539EACu) << std::hex << duringLoad;
+    EXPECT_EQ(PixelAt(form.canvasImage(), 1000 - 30 - 200 + 100, 30 + 10), kPanel);
     EXPECT_TRUE(Requested(site, kThisWeek + "?chapter=2"));
     EXPECT_EQ(ShownKind<LeafletKind>(form).Chapter, 2);
     // Twelve goods: ten rows, the count line and the phrase say twelve.
