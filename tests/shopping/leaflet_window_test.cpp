@@ -33,6 +33,7 @@
 #include "row_cursor.h"
 #include "screen.h"
 #include "servers.h"
+#include "shopping_fixtures.h"
 #include "temp_dir.h"
 
 namespace {
@@ -63,31 +64,10 @@ std::string DeadBase() {
     return TestHttpServer().base();
 }
 
-struct Goods {
-    std::string name;        // UTF-8
-    std::string description; // UTF-8
-    std::string picture;     // path on the site, "" for none
-    std::string price;       // as printed
-    std::string before;      // price before the discount, "" for none
-};
-
-// A leaflet page as the site sends it (UTF-8): the chapter contents, the validity heading and
-// the goods. Every chapter page carries the contents; the query names the chapter.
-std::string LeafletPage(const std::vector<std::string>& chapters, const std::vector<Goods>& goods,
-                        const std::string& heading = "<h2>Platnost od 9. 12. do 15. 12.</h2>") {
-    std::string page = "<html><body><div class=\"menu\"><span>Obsah letáku</span><ul>";
-    for (std::size_t i = 0; i < chapters.size(); ++i)
-        page += "<li><a href=\"#kapitola-" + std::to_string(i) + "\">" + chapters[i] + "</a></li>";
-    page += "</ul></div>\n" + heading + "\n<div class=\"list\">";
-    for (const Goods& g : goods) {
-        page += "<div class=\"card product-preview \"><img src=\"" + g.picture + "\" alt=\"\">";
-        page += "<div class=\"product-preview-text-h\">" + g.name + "</div><p>" + g.description +
-                "</p>";
-        if (!g.price.empty()) page += "<div>současná cena: " + g.price + "</div>";
-        if (!g.before.empty()) page += "<div>cena před slevou: " + g.before + "</div>";
-        page += "</div>";
-    }
-    return page + "</div><footer>Konec</footer></body></html>";
+// A chapter page of this week's leaflet (UTF-8, as the site sends it).
+std::string LeafletPage(const std::vector<std::string>& chapters,
+                        const std::vector<TFixtureProduct>& goods) {
+    return LeafletChapterPage(chapters, "Platnost od 9. 12. do 15. 12.", goods);
 }
 
 // A JPEG of a green square on a white background (the margins the kind cuts off).
@@ -150,11 +130,11 @@ bool Requested(const TestHttpServer& server, const std::string& target) {
 const std::vector<std::string> kChapters = {"Ovoce a zelenina", "Maso a uzeniny", "Pečivo"};
 
 // Rohlík, then the watched milk at 40 % off, then a yoghurt without a price before the discount.
-std::vector<Goods> ThreeGoods() {
+std::vector<TFixtureProduct> ThreeGoods() {
     return {
-        {"Rohlík tukový", "Balení • 43 g", "/obr/rohlik.jpg", "2,90", "3,90"},
-        {"Mléko polotučné", "Balení • 1 l", "/obr/mleko.jpg", "17,90", "29,90"},
-        {"Jogurt bílý", "Kelímek 150 g", "", "12,90", ""},
+        {"Rohlík tukový", "Balení • 43 g", "2,90", "3,90", "/obr/rohlik.jpg"},
+        {"Mléko polotučné", "Balení • 1 l", "17,90", "29,90", "/obr/mleko.jpg"},
+        {"Jogurt bílý", "Kelímek 150 g", "12,90", "", "/obr/jogurt.jpg"},
     };
 }
 
@@ -301,9 +281,8 @@ TEST_F(LeafletWindow, DigitKeysShowTheirChapters) {
     EXPECT_EQ(Albert().Klavesy[1], 2);
     EXPECT_EQ(Albert().Klavesy[2], -1);
 
-    std::vector<Goods> twelve;
-    for (int i = 0; i < 12; ++i)
-        twelve.push_back({"Chléb " + std::to_string(i), "Balení 500 g", "", "25,00", ""});
+    std::vector<TFixtureProduct> twelve;
+    for (int i = 0; i < 12; ++i) twelve.emplace_back("Chléb " + std::to_string(i));
     // Pages slower than the display time: the window waits for them, the page-load bar at the
     // top right meanwhile.
     site.slowPage(kThisWeek, LeafletPage(kChapters, twelve), std::chrono::milliseconds(700));
@@ -361,7 +340,7 @@ TEST_F(LeafletWindow, NextWeekIsOfferedWhenItsLeafletIsOut) {
         SCOPED_TRACE(c.name);
         TestHttpServer leaflets;
         leaflets.page(kThisWeek, LeafletPage(kChapters, ThreeGoods()));
-        leaflets.page(kNextWeek, LeafletPage(kChapters, {{"Sýr", "", "", "30,00", ""}}));
+        leaflets.page(kNextWeek, LeafletPage(kChapters, {TFixtureProduct("Sýr")}));
         FormFixture window;
         WriteServers(window.programFolder(), leaflets.base(), DeadBase());
         window.Settings([](TIni& ini) { ini.Albert.Cas = 0; });
@@ -412,18 +391,24 @@ TEST_F(LeafletWindow, ErrorsStayOverTheHeadingAndAreSpoken) {
         int code;
         std::string status; // the status line left in view, "" when none is drawn
     };
-    std::vector<Goods> secondWithoutPrice = ThreeGoods();
-    secondWithoutPrice[1].price.clear();
     const Case cases[] = {
         {"site down", nullptr, -1, "Chyba: -1"},
         {"no chapters", [](TestHttpServer& s) { s.page(kThisWeek, LeafletPage({}, ThreeGoods())); },
          0, ""},
         {"no heading",
-         [](TestHttpServer& s) { s.page(kThisWeek, LeafletPage(kChapters, ThreeGoods(), "")); }, -2,
-         "Chyba: -2"},
+         [](TestHttpServer& s) {
+             std::string page = LeafletPage(kChapters, ThreeGoods());
+             page.erase(page.find("<h2>"), 4);
+             s.page(kThisWeek, page);
+         },
+         -2, "Chyba: -2"},
         {"a product without its price",
-         [&secondWithoutPrice](TestHttpServer& s) {
-             s.page(kThisWeek, LeafletPage(kChapters, secondWithoutPrice));
+         [](TestHttpServer& s) {
+             // The second block (the milk) loses the words before its price.
+             std::string page = LeafletPage(kChapters, ThreeGoods());
+             const std::string price = "současná cena: <strong>17,90";
+             page.replace(page.find(price), price.size(), "<strong>17,90");
+             s.page(kThisWeek, page);
          },
          107, "Chyba: 107"},
     };
@@ -483,7 +468,7 @@ TEST_F(LeafletWindow, GarbageAndHugePagesEndInTheGoodsOrACzechError) {
     for (int i = 0; i < 65536; ++i) garbage += static_cast<char>((i * 7919) % 251);
     // Twenty megabytes after the goods, in the last block.
     std::string huge = LeafletPage(kChapters, ThreeGoods());
-    huge.insert(huge.find("<footer>"), std::string(20 << 20, 'x'));
+    huge.insert(huge.rfind("</div>"), std::string(20 << 20, 'x'));
     const std::pair<std::string, int> cases[] = {{garbage, 0}, {huge, 3}}; // page, goods read
     for (const auto& [page, goods] : cases) {
         SCOPED_TRACE(page.size());
@@ -529,7 +514,7 @@ TEST_F(LeafletWindow, PicturesThatCannotBeHadLeaveAnEmptyBoxAndNoFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestHttpServer leaflets;
-        leaflets.page(kThisWeek, LeafletPage(kChapters, {{"Sýr", "", "/obr/x.jpg", "30,00", ""}}));
+        leaflets.page(kThisWeek, LeafletPage(kChapters, {{"Sýr", "", "30,00", "", "/obr/x.jpg"}}));
         c.serve(leaflets);
         FormFixture window;
         WriteServers(window.programFolder(), leaflets.base(), DeadBase());
@@ -579,16 +564,14 @@ TEST_F(LeafletWindow, LeftAndRightStartTheSiblingViewer) {
     }
 }
 
-// A comparison shop's search page linking to the products, and their pages (UTF-8).
+// A comparison shop's search page linking to two products, and their pages (UTF-8).
 void ServeShop(TestHttpServer& shop) {
-    shop.page("/groceries/cs-CZ/search/", "<html><a href=\"/groceries/cs-CZ/products/1\">a</a>"
-                                          "<a href=\"/groceries/cs-CZ/products/2\">b</a></html>");
+    shop.page("/groceries/cs-CZ/search/",
+              ComparisonSearchPage({"/groceries/cs-CZ/products/1", "/groceries/cs-CZ/products/2"}));
     for (const char* id : {"1", "2"})
         shop.page(std::string("/groceries/cs-CZ/products/") + id,
-                  std::string("<html><title>Mléko Tesco ") + id +
-                      " l</title><div class=\"price-per-quantity-weight\">1" + id +
-                      ",90 Kč/l</div><img class=\"product-image\" src=\"/img/" + id +
-                      ".jpg\"></html>");
+                  ComparisonProductPage(std::string("Mléko Tesco ") + id + " l",
+                                        std::string("1") + id + ",90 Kč", "/img/1.jpg"));
 }
 
 struct DetailSeen {
