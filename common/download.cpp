@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -209,38 +210,100 @@ void ProcessWindowEvents() {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-// Runs the transfer of the URL to its end; true when the whole body arrived.
-bool Fetch(std::string_view url, std::string& body) {
+// Runs the transfers of the URLs, up to `atOnce` of them at the same time, each to its end:
+// bodies[i] is the body of urls[i], and ok[i] tells whether the whole of it arrived. Every
+// transfer keeps its own connect and overall timeout; one waiting for a free place has not yet
+// started its clock. The progress hook sees the bytes of all transfers together.
+std::vector<bool> FetchAll(const std::vector<std::string>& urls, int atOnce,
+                           std::vector<std::string>& bodies) {
+    std::vector<bool> ok(urls.size(), false);
+    bodies.assign(urls.size(), std::string());
     CURLSH* share = nullptr;
     const TCurlBinding* curl = Share(share);
     // Without libcurl every download is a failed one.
-    if (!curl) return false;
-    Transfer transfer;
-    Easy easy = NewEasy(*curl, share, UrlForTransfer(url), transfer);
+    if (!curl || urls.empty()) return ok;
     Multi multi(curl->multi_init());
-    if (!easy || !multi) return false;
-    if (curl->multi_add_handle(multi.get(), easy.get()) != CURLM_OK) return false;
+    if (!multi) return ok;
+
+    std::vector<Transfer> transfers(urls.size());
+    std::vector<Easy> easies(urls.size());
+    std::size_t next = 0;   // the first URL not yet started
+    std::size_t active = 0; // transfers in the multi handle
+    const std::size_t limit = static_cast<std::size_t>(std::max(atOnce, 1));
+    const auto startMore = [&] {
+        for (; next < urls.size() && active < limit; ++next) {
+            Easy easy = NewEasy(*curl, share, UrlForTransfer(urls[next]), transfers[next]);
+            if (!easy || curl->multi_add_handle(multi.get(), easy.get()) != CURLM_OK) continue;
+            easies[next] = std::move(easy);
+            ++active;
+        }
+    };
+    // Ends the finished transfers and notes their results.
+    const auto collectFinished = [&] {
+        int left = 0;
+        while (CURLMsg* msg = curl->multi_info_read(multi.get(), &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            const auto it = std::find_if(easies.begin(), easies.end(), [&](const Easy& e) {
+                return e.get() == msg->easy_handle;
+            });
+            if (it == easies.end()) continue;
+            const auto i = static_cast<std::size_t>(it - easies.begin());
+            const CURLcode result = msg->data.result;
+            curl->multi_remove_handle(multi.get(), it->get());
+            it->reset(); // writes the cookie jar
+            --active;
+            ok[i] = result == CURLE_OK && !transfers[i].tooLarge;
+            if (ok[i]) bodies[i] = std::move(transfers[i].body);
+            transfers[i].body = std::string();
+        }
+    };
 
     std::int64_t lastReceived = 0;
     std::int64_t lastTotal = 0;
-    CURLcode result = CURLE_FAILED_INIT;
-    int running = 1;
-    while (running > 0) {
+    startMore();
+    while (active > 0) {
+        int running = 0;
         if (curl->multi_perform(multi.get(), &running) != CURLM_OK) break;
-        ReportProgress(transfer, lastReceived, lastTotal);
-        if (running > 0) {
+        collectFinished();
+        startMore();
+        Transfer sum;
+        for (const Transfer& t : transfers) {
+            sum.received += t.received;
+            sum.total += t.total;
+        }
+        ReportProgress(sum, lastReceived, lastTotal);
+        if (active > 0) {
             if (curl->multi_poll(multi.get(), nullptr, 0, kEventSliceMs, nullptr) != CURLM_OK)
                 break;
             ProcessWindowEvents();
         }
     }
-    int left = 0;
-    while (CURLMsg* msg = curl->multi_info_read(multi.get(), &left))
-        if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy.get()) result = msg->data.result;
-    curl->multi_remove_handle(multi.get(), easy.get());
-    if (result != CURLE_OK || transfer.tooLarge) return false;
-    body = std::move(transfer.body);
+    // Transfers still in the multi handle (it failed) leave it before their handles go.
+    for (Easy& easy : easies)
+        if (easy) curl->multi_remove_handle(multi.get(), easy.get());
+    return ok;
+}
+
+// Runs the transfer of the URL to its end; true when the whole body arrived.
+bool Fetch(std::string_view url, std::string& body) {
+    std::vector<std::string> bodies;
+    const std::vector<bool> ok = FetchAll({std::string(url)}, 1, bodies);
+    if (ok.empty() || !ok.front()) return false;
+    body = std::move(bodies.front());
     return true;
+}
+
+// The page as program text, reworked in place: one near the size limit is never held twice.
+void ToProgramText(std::string& text) {
+    JoinLinesInPlace(text);
+    // Plain ASCII reads the same in both encodings.
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return;
+    const bool byteOrderMark = text.starts_with("\xEF\xBB\xBF");
+    if (!Utf8ToCp1250InPlace(text)) return;
+    // A byte-order mark has no Windows-1250 form; it is dropped rather than turned into "?".
+    if (byteOrderMark && !text.empty()) text.erase(0, 1);
 }
 
 } // namespace
@@ -259,19 +322,22 @@ int DownloadToFile(std::string_view url, const std::filesystem::path& file) {
 }
 
 std::string DownloadText(std::string_view url) {
-    // The page is reworked in place: one near the size limit is never held twice.
     std::string text;
     if (!Fetch(url, text)) return {};
-    JoinLinesInPlace(text);
-    // Plain ASCII reads the same in both encodings.
-    if (std::all_of(text.begin(), text.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return text;
-    const bool byteOrderMark = text.starts_with("\xEF\xBB\xBF");
-    if (!Utf8ToCp1250InPlace(text)) return text;
-    // A byte-order mark has no Windows-1250 form; it is dropped rather than turned into "?".
-    if (byteOrderMark && !text.empty()) text.erase(0, 1);
+    ToProgramText(text);
     return text;
+}
+
+std::vector<std::string> DownloadTexts(const std::vector<std::string>& urls, int atOnce) {
+    std::vector<std::string> texts;
+    const std::vector<bool> ok = FetchAll(urls, atOnce, texts);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (ok[i])
+            ToProgramText(texts[i]);
+        else
+            texts[i].clear();
+    }
+    return texts;
 }
 
 std::string DownloadTextWithLogin(std::string_view url, std::string_view user,

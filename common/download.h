@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Downloads the URL into the file (created or overwritten only when the download succeeded).
 // 0 success; anything else failure (1 the transfer failed or the server answered with an error
@@ -30,6 +31,12 @@ int DownloadToFile(std::string_view url, const std::filesystem::path& file);
 // Empty when the download failed. Czech letters in the URL are sent as percent-encoded UTF-8,
 // spaces as "%20".
 std::string DownloadText(std::string_view url);
+
+// DownloadText of every URL, in the order of the URLs, with up to `atOnce` downloads running at
+// the same time (at least one): a list of pages costs about as long as its slowest few, not the
+// sum of all. Each download has its own timeouts, as DownloadText's; a failed one gives an empty
+// text in its place.
+std::vector<std::string> DownloadTexts(const std::vector<std::string>& urls, int atOnce);
 
 // DownloadText of the URL with user + ":" + password + "@" inserted in front of its first "www."
 // (the server receives them as HTTP Basic authentication). Only for a URL holding both "http://"

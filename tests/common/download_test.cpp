@@ -45,6 +45,10 @@ int RefusedPort() {
     return ntohs(addr.sin_port);
 }
 
+std::string RefusedUrl() {
+    return "http://www.localhost:" + std::to_string(RefusedPort()) + "/";
+}
+
 } // namespace
 
 TEST_F(Download, LoginArrivesAsBasicAuthentication) {
@@ -125,7 +129,7 @@ TEST_F(Download, RefusedPortEndsAtOnce) {
     SetDownloadTimeouts(1s, 2s);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(DownloadText("http://www.localhost:" + std::to_string(RefusedPort()) + "/"), "");
+    EXPECT_EQ(DownloadText(RefusedUrl()), "");
     EXPECT_LT(clock.elapsed(), 2500);
 }
 
@@ -196,4 +200,48 @@ TEST_F(Download, HostilePagesComeBackWithoutHarm) {
     EXPECT_EQ(DownloadText(server.url("/opens")), std::string(1'000'000, '<'));
     SetDownloadTimeouts(1s, 20s);
     EXPECT_EQ(DownloadText(server.url("/large")).size(), 50'000'000u);
+}
+
+TEST_F(Download, ListOfPagesGivesWhatEachDownloadGivesInOrder) {
+    server.page("/utf8", "Nabídka → Šumava\n", "text/html; charset=utf-8");
+    server.slowPage("/slow", "pomalu\nnakonec", 300ms);
+    server.drop("/drop", std::string(100'000, 'x'));
+    server.page("/plain", "a\nb\n");
+    server.redirect("/moved", server.url("/plain"));
+    server.pageSettingCookie("/cookie", "kosik=42; Path=/", "kosik");
+    SetDownloadTimeouts(500ms, 1s);
+    const std::vector<std::string> urls = {server.url("/slow"),
+                                           server.url("/utf8"),
+                                           server.url("/missing"),
+                                           server.url("/drop"),
+                                           server.url("/stall"),
+                                           server.url("/moved"),
+                                           server.url("/cookie"),
+                                           "nesmysl",
+                                           server.url("/plain?q=Náměstí"_cz)};
+    std::vector<std::string> oneByOne;
+    for (const std::string& url : urls) oneByOne.push_back(DownloadText(url));
+    for (const int atOnce : {0, 1, 3, 20}) {
+        SCOPED_TRACE(atOnce);
+        EXPECT_EQ(DownloadTexts(urls, atOnce), oneByOne);
+    }
+    EXPECT_EQ(oneByOne[0], "pomalu\r\nnakonec");
+    EXPECT_EQ(oneByOne[1], "Nabídka ? Šumava"_cz);
+    EXPECT_TRUE(DownloadTexts({}, 4).empty());
+    // The cookie set in the list reaches the downloads after it.
+    EXPECT_EQ(DownloadText(server.url("/plain")), "a\r\nb");
+    EXPECT_NE(server.requests().back().cookie.find("kosik=42"), std::string::npos);
+    // A server that never answers holds up its own place only, until the timeout.
+    server.stall("/stall");
+    EXPECT_EQ(DownloadTexts({server.url("/stall"), server.url("/plain")}, 2),
+              (std::vector<std::string>{"", "a\r\nb"}));
+}
+
+TEST_F(Download, TimersFireWhileAListOfPagesDownloads) {
+    server.slowPage("/slow", "pomalu", 600ms);
+    bool fired = false;
+    QTimer::singleShot(50ms, [&] { fired = true; });
+    EXPECT_EQ(DownloadTexts({server.url("/slow"), server.url("/slow")}, 2),
+              (std::vector<std::string>{"pomalu", "pomalu"}));
+    EXPECT_TRUE(fired);
 }
