@@ -616,21 +616,22 @@ DetailSeen OpenDetail(TForm1& form, const std::string& screenshot) {
 TEST_F(LeafletWindow, DetailShowsTheProductAndSimilarGoods) {
     struct Case {
         const char* name;
+        std::function<void(TestHttpServer&)> serve; // nullptr: nobody answers at the address
         bool shopUp;
         std::string firstLine; // the first line under "Porovnání TESCO:" (UTF-8)
-        bool secondLine;
     };
     const Case cases[] = {
-        {"the shop answers", true, "Mléko Tesco 1 l", true},
-        {"the shop is down", false, "obchod TESCO není dostupný...", false},
+        {"the shop answers", ServeShop, true, "Mléko Tesco 1 l"},
+        {"the shop is down", nullptr, false, "obchod TESCO není dostupný..."},
+        {"the shop never answers", [](TestHttpServer& s) { s.stall("/groceries/cs-CZ/search/"); },
+         false, "obchod TESCO není dostupný..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestHttpServer comparison;
-        if (c.shopUp) ServeShop(comparison);
+        if (c.serve) c.serve(comparison);
         FormFixture window;
-        WriteServers(window.programFolder(), site.base(),
-                     c.shopUp ? comparison.base() : DeadBase());
+        WriteServers(window.programFolder(), site.base(), c.serve ? comparison.base() : DeadBase());
         window.Settings([](TIni& ini) {
             ini.Albert.Cas = 0;
             ini.Albert.Hlidat = {Utf8ToCp1250("MLÉKO")};
@@ -657,7 +658,7 @@ TEST_F(LeafletWindow, DetailShowsTheProductAndSimilarGoods) {
             InkOf(canvas, QRect(60, 240, 600, 18), clBlack).width(),
             InkWidth(Utf8ToCp1250(c.firstLine), 10, c.shopUp ? fsBold : fsBold | fsItalic, clBlack),
             1);
-        EXPECT_EQ(!InkOf(canvas, QRect(60, 260, 600, 18), clBlack).isEmpty(), c.secondLine);
+        EXPECT_EQ(!InkOf(canvas, QRect(60, 260, 600, 18), clBlack).isEmpty(), c.shopUp);
         if (c.shopUp) {
             EXPECT_EQ(Tesco().Polozky.size(), 2u);
             EXPECT_TRUE(Requested(comparison, "/groceries/cs-CZ/products/2"));
