@@ -1,6 +1,7 @@
 // The detail window's leaflet branch: the product under the row cursor in full, its picture, and
 // similar goods of the comparison shop.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -42,8 +43,8 @@ std::string QuantityText(double quantity) {
 
 // The price as a shop says it: "padesát devět korun devadesát".
 void SayPrice(TWavy& speech, double price) {
-    const long long hundredths = std::llround(std::max(price, 0.0) * 100);
-    if (hundredths / 100 > 2'000'000'000LL) return;
+    // Beyond a billion crowns nothing real is priced; the clamp keeps the number in range.
+    const long long hundredths = std::llround(std::clamp(price, 0.0, 1e9) * 100);
     speech.SayCrowns(static_cast<int>(hundredths / 100));
     if (hundredths % 100 != 0) speech.SayNumber(static_cast<int>(hundredths % 100));
 }

@@ -40,9 +40,6 @@ private:
 // The name of the sibling viewer program in the program folder.
 inline constexpr char kLeafletViewerProgram[] = "letak_prohlizec";
 
-// The question shown when next week's leaflet is already out (Windows-1250).
-std::string NextWeekQuestion();
-
 // The detail window's leaflet branch: the product's texts, prices and picture, the similar goods
 // of the comparison shop, and the product's price spoken.
 void DrawLeafletDetail(TForm_Detail& detail, TWavy& speech, const TTZbozi& product);

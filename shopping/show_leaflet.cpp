@@ -109,11 +109,6 @@ void DrawPicture(Canvas& c, int row, const TTZbozi& product) {
 
 } // namespace
 
-std::string NextWeekQuestion() {
-    return std::string(
-        "Je k dispozici leták pro následující týden!\r\rChcece zobrazit zboží příštího týdne ?"_cz);
-}
-
 void LeafletKind::Show() {
     AskForNextWeek();
     // The launch argument as a number of one byte, as the keys' chapters are.
@@ -127,7 +122,9 @@ void LeafletKind::AskForNextWeek() {
     if (!albert.NextWeekLeafletExists()) return;
     // The countdown stands while the question is open; the window arms it once shown.
     EnableCloseTimer(false);
-    if (MessageBoxCZ(NextWeekQuestion(), mtInformation, mbYes | mbNo, 0, 5, mrNo) == mrYes)
+    if (MessageBoxCZ("Je k dispozici leták pro následující týden!\r\r"
+                     "Chcece zobrazit zboží příštího týdne ?"_cz,
+                     mtInformation, mbYes | mbNo, 0, 5, mrNo) == mrYes)
         albert.PristiTyden = true;
 }
 

@@ -289,6 +289,8 @@ TEST_F(LeafletWindow, DigitKeysShowTheirChapters) {
     TColor duringLoad = clInvalid;
     QTimer::singleShot(300, [&form, &duringLoad] {
         duringLoad = PixelAt(form.canvasImage(), 1000 - 30 - 200 + 100, 30 + 10);
+        // A second showing asked for meanwhile is ignored.
+        ShownKind<LeafletKind>(form).ShowLeaflet(1);
     });
     Key(Qt::Key_1);
     ASSERT_TRUE(form.isVisible());
@@ -296,6 +298,7 @@ TEST_F(LeafletWindow, DigitKeysShowTheirChapters) {
     EXPECT_TRUE(duringLoad == 0xD8E9ECu || duringLoad == 0x539EACu) << std::hex << duringLoad;
     EXPECT_EQ(PixelAt(form.canvasImage(), 1000 - 30 - 200 + 100, 30 + 10), kPanel);
     EXPECT_TRUE(Requested(site, kThisWeek + "?chapter=2"));
+    EXPECT_FALSE(Requested(site, kThisWeek + "?chapter=1"));
     EXPECT_EQ(ShownKind<LeafletKind>(form).Chapter, 2);
     // Twelve goods: ten rows, the count line and the phrase say twelve.
     EXPECT_EQ(RowCursor.Count, 10);
