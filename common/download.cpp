@@ -144,7 +144,29 @@ std::string UrlForTransfer(std::string_view url) {
     return out;
 }
 
-// Prepares an easy handle for the URL; the cookie options follow the working folder.
+// Joins the handle to the shared cookie store; the cookie file of the working folder is read by
+// the first handle that names it (when its transfer starts) and written when a handle is cleaned
+// up. True when the handle is the one that reads the file.
+bool UseCookieStore(const TCurlBinding& curl, CURLSH* share, CURL* e) {
+    std::string cookieFile;
+    bool loadCookieFile = false;
+    {
+        DownloadState& s = State();
+        std::lock_guard lock(s.mutex);
+        if (!s.folder.empty()) {
+            cookieFile = (s.folder / kCookieFileName).native();
+            loadCookieFile = !s.cookieFileLoaded;
+            s.cookieFileLoaded = true;
+        }
+    }
+    if (share) curl.easy_setopt(e, CURLOPT_SHARE, share);
+    // An empty cookie file name switches the cookie engine on without reading a file.
+    curl.easy_setopt(e, CURLOPT_COOKIEFILE, loadCookieFile ? cookieFile.c_str() : "");
+    if (!cookieFile.empty()) curl.easy_setopt(e, CURLOPT_COOKIEJAR, cookieFile.c_str());
+    return loadCookieFile;
+}
+
+// Prepares an easy handle for the URL.
 Easy NewEasy(const TCurlBinding& curl, CURLSH* share, const std::string& url, Transfer& transfer) {
     Easy easy(curl.easy_init());
     if (!easy) return easy;
@@ -152,18 +174,11 @@ Easy NewEasy(const TCurlBinding& curl, CURLSH* share, const std::string& url, Tr
 
     long connectMs = 0;
     long totalMs = 0;
-    std::string cookieFile;
-    bool loadCookieFile = false;
     {
         DownloadState& s = State();
         std::lock_guard lock(s.mutex);
         connectMs = s.connectMs;
         totalMs = s.totalMs;
-        if (!s.folder.empty()) {
-            cookieFile = (s.folder / kCookieFileName).native();
-            loadCookieFile = !s.cookieFileLoaded;
-            s.cookieFileLoaded = true;
-        }
     }
 
     curl.easy_setopt(e, CURLOPT_URL, url.c_str());
@@ -182,11 +197,20 @@ Easy NewEasy(const TCurlBinding& curl, CURLSH* share, const std::string& url, Tr
     curl.easy_setopt(e, CURLOPT_XFERINFOFUNCTION, TrackProgress);
     curl.easy_setopt(e, CURLOPT_XFERINFODATA, &transfer);
     curl.easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    if (share) curl.easy_setopt(e, CURLOPT_SHARE, share);
-    // An empty cookie file name switches the cookie engine on without reading a file; the jar is
-    // written when the handle is cleaned up.
-    curl.easy_setopt(e, CURLOPT_COOKIEFILE, loadCookieFile ? cookieFile.c_str() : "");
-    if (!cookieFile.empty()) curl.easy_setopt(e, CURLOPT_COOKIEJAR, cookieFile.c_str());
+    UseCookieStore(curl, share, e);
+    return easy;
+}
+
+// A handle without a transfer that reaches the cookie store, the cookie file's cookies read into
+// it; empty without libcurl.
+Easy CookieStoreHandle(const TCurlBinding*& curl) {
+    CURLSH* share = nullptr;
+    curl = Share(share);
+    if (!curl) return nullptr;
+    Easy easy(curl->easy_init());
+    if (!easy) return easy;
+    if (UseCookieStore(*curl, share, easy.get()))
+        curl->easy_setopt(easy.get(), CURLOPT_COOKIELIST, "RELOAD");
     return easy;
 }
 
@@ -360,6 +384,12 @@ void SetDownloadTimeouts(std::chrono::milliseconds connect, std::chrono::millise
     s.totalMs = static_cast<long>(total.count());
 }
 
+std::chrono::milliseconds DownloadTimeout() {
+    DownloadState& s = State();
+    std::lock_guard lock(s.mutex);
+    return std::chrono::milliseconds(s.totalMs);
+}
+
 void SetDownloadFolder(const std::filesystem::path& folder) {
     DownloadState& s = State();
     std::lock_guard lock(s.mutex);
@@ -377,6 +407,29 @@ std::filesystem::path CookieFile() {
     DownloadState& s = State();
     std::lock_guard lock(s.mutex);
     return s.folder.empty() ? std::filesystem::path() : s.folder / kCookieFileName;
+}
+
+std::vector<std::string> DownloadCookies() {
+    const TCurlBinding* curl = nullptr;
+    Easy easy = CookieStoreHandle(curl);
+    if (!easy) return {};
+    curl_slist* raw = nullptr;
+    if (curl->easy_getinfo(easy.get(), CURLINFO_COOKIELIST, &raw) != CURLE_OK) return {};
+    const auto release = [curl](curl_slist* l) { curl->slist_free_all(l); };
+    const std::unique_ptr<curl_slist, decltype(release)> list(raw, release);
+    std::vector<std::string> lines;
+    for (const curl_slist* item = list.get(); item; item = item->next)
+        lines.emplace_back(item->data);
+    return lines;
+}
+
+void AddDownloadCookies(const std::vector<std::string>& lines) {
+    const TCurlBinding* curl = nullptr;
+    Easy easy = CookieStoreHandle(curl);
+    if (!easy) return;
+    for (const std::string& line : lines)
+        curl->easy_setopt(easy.get(), CURLOPT_COOKIELIST, line.c_str());
+    curl->easy_setopt(easy.get(), CURLOPT_COOKIELIST, "FLUSH");
 }
 
 void SetDownloadProgress(DownloadProgress progress) {

@@ -46,6 +46,8 @@ std::string DownloadTextWithLogin(std::string_view url, std::string_view user,
 
 // The connect timeout and the overall timeout of every following download.
 void SetDownloadTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total);
+// The overall timeout of a download; other waits for a page (the hidden browser) use it too.
+std::chrono::milliseconds DownloadTimeout();
 
 // The working folder: it keeps the cookie store (file "cookies.txt"); an empty path keeps cookies
 // in memory only. Cookies already collected are kept and written there.
@@ -53,6 +55,12 @@ void SetDownloadFolder(const std::filesystem::path& folder);
 std::filesystem::path DownloadFolder();
 // The cookie file in use (Netscape format, shared with the embedded browser); empty when none.
 std::filesystem::path CookieFile();
+// The cookie store as lines of a Netscape cookie file ("#HttpOnly_" in front of the domain of an
+// HTTP-only cookie); empty without libcurl. The cookie file's cookies are part of it.
+std::vector<std::string> DownloadCookies();
+// Puts cookies, given as such lines, into the store: each replaces the cookie of the same name,
+// domain and path, and one that has already expired removes it. The cookie file is rewritten.
+void AddDownloadCookies(const std::vector<std::string>& lines);
 
 // Called on the window thread while a download runs: bytes received so far and the expected
 // total (0 while unknown). An empty function removes the hook.

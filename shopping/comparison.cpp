@@ -11,8 +11,8 @@ namespace {
 
 constexpr std::string_view::size_type npos = std::string_view::npos;
 constexpr std::string_view kProductLink = "<a href=\"/groceries/cs-CZ/products/";
-// Product pages fetched at the same time.
-constexpr int kPagesAtOnce = 4;
+// Product pages fetched at the same time: as many connections as a browser opens to one site.
+constexpr int kPagesAtOnce = 6;
 
 // A search word as the address takes it: Czech letters as percent-encoded UTF-8. The characters
 // that would end the query value or change its meaning ("%", "&", "#", "+") are percent-encoded

@@ -61,6 +61,10 @@ public:
     // store, i * 100 + step for the first product block i that could not be read.
     std::int32_t LoadChapterGoods(std::int32_t chapter, std::string& chapterName,
                                   std::int32_t& count);
+    // LoadChapterGoods on a page already downloaded, without choosing the store: the same codes,
+    // -5 as soon as the page holds no goods.
+    std::int32_t ReadChapterPage(std::string page, std::int32_t chapter, std::string& chapterName,
+                                 std::int32_t& count);
     // Reads one product block: 0, or the step that failed (1-4, 7, 8, 9).
     static std::int32_t ParseGoodsBlock(std::string_view text, TTZbozi& product);
     // The pack size written in a description: its unit ("ks" when none) and quantity (0 when

@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <random>
@@ -244,4 +246,34 @@ TEST_F(Download, TimersFireWhileAListOfPagesDownloads) {
     EXPECT_EQ(DownloadTexts({server.url("/slow"), server.url("/slow")}, 2),
               (std::vector<std::string>{"pomalu", "pomalu"}));
     EXPECT_TRUE(fired);
+}
+
+// The cookie store as the hidden browser reads and fills it: lines of a Netscape cookie file.
+TEST_F(Download, CookiesCanBeReadAndAddedAsCookieFileLines) {
+    server.pageSettingCookie("/login", "relace=abc123; Path=/", "prihlasen");
+    server.page("/data", "data");
+    ASSERT_EQ(DownloadText(server.url("/login")), "prihlasen");
+    const std::vector<std::string> held = DownloadCookies();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0], "www.localhost\tFALSE\t/\tFALSE\t0\trelace\tabc123");
+
+    // A new cookie and a changed one; then one that has expired, which removes its namesake.
+    AddDownloadCookies({"www.localhost\tFALSE\t/\tFALSE\t0\tprodejna\t4021",
+                        "#HttpOnly_www.localhost\tFALSE\t/\tFALSE\t0\trelace\txyz"});
+    EXPECT_NE(ReadBytes(dir / "cookies.txt").find("4021"), std::string::npos);
+    ASSERT_EQ(DownloadText(server.url("/data")), "data");
+    const std::string sent = server.requests().back().cookie;
+    EXPECT_NE(sent.find("prodejna=4021"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("relace=xyz"), std::string::npos) << sent;
+    AddDownloadCookies({"www.localhost\tFALSE\t/\tFALSE\t1\tprodejna\t4021"});
+    ASSERT_EQ(DownloadText(server.url("/data")), "data");
+    EXPECT_EQ(server.requests().back().cookie, "relace=xyz");
+
+    // A cookie file the store has not read yet is part of it at once.
+    TempDir other;
+    const std::string kept = "www.localhost\tFALSE\t/\tFALSE\t0\tulozena\t1";
+    std::ofstream(other.path() / "cookies.txt") << kept << "\n";
+    SetDownloadFolder(other.path());
+    const std::vector<std::string> now = DownloadCookies();
+    EXPECT_NE(std::find(now.begin(), now.end(), kept), now.end());
 }

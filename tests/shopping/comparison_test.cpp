@@ -8,6 +8,8 @@
 #include "servers.h"
 #include "shopping_fixtures.h"
 
+#include <random>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -163,6 +165,38 @@ TEST_F(Comparison, FailureCodes) {
         } else {
             EXPECT_EQ(tesco.Polozky.size(), c.code == 0 ? 2u : 0u);
         }
+    }
+}
+
+TEST_F(Comparison, GarbagePagesNeverCrash) {
+    std::mt19937 random(92);
+    const std::string pieces[] = {"<a href=\"" + kProducts,
+                                  "\"",
+                                  ">",
+                                  "<title>",
+                                  "</title>",
+                                  "<div class=\"price-per",
+                                  "</div>",
+                                  "class=\"product-image\"",
+                                  "src=\"",
+                                  "<",
+                                  " "};
+    const auto garbage = [&](std::size_t parts) {
+        std::string page;
+        for (std::size_t k = 0; k < parts; ++k) {
+            if (random() % 2 == 0)
+                page += static_cast<char>(random() % 256);
+            else
+                page += pieces[random() % std::size(pieces)];
+        }
+        return page;
+    };
+    for (int round = 0; round < 20; ++round) {
+        server.page(kSearch, garbage(2000));
+        for (int i = 0; i < 4; ++i) server.page(kProducts + std::to_string(i), garbage(200));
+        TTesco tesco;
+        const std::int32_t code = FindSimilarGoods(tesco, Cz("Jogurt bílý"));
+        EXPECT_TRUE(code == 0 || (code >= 3 && code <= 6)) << code;
     }
 }
 

@@ -5,7 +5,10 @@
 #include "cp1250.h"
 #include "leaflet.h"
 #include "shopping_fixtures.h"
+#include "text_helpers.h"
 
+#include <charconv>
+#include <cmath>
 #include <random>
 
 namespace {
@@ -177,6 +180,54 @@ TEST(FindQuantity, ReadsTheUnitAndTheNumberInFrontOfIt) {
         TAlbert_Obj::FindQuantity(Cz(c.description), unit, quantity);
         EXPECT_EQ(unit, c.unit);
         EXPECT_DOUBLE_EQ(quantity, c.quantity);
+    }
+}
+
+// The pack-size search as it reads: every beginning of every piece, every unit in turn.
+void FindQuantityByEveryBeginning(std::string_view description, std::string& unit,
+                                  double& quantity) {
+    unit = "ks";
+    quantity = 0;
+    for (const std::string& piece : SeznamToPoleList(description, '\x95')) {
+        for (std::size_t length = 2; length <= piece.size(); ++length) {
+            for (const std::string u : {"g", "kg", "ks", "l", "ml"}) {
+                if (piece.substr(0, length).find(" " + u) == std::string::npos) continue;
+                unit = u;
+                const std::size_t at = piece.find(u);
+                std::string before = piece.substr(0, at);
+                if (!before.empty()) before.pop_back();
+                const std::size_t blank = before.rfind(' ');
+                if (blank == std::string::npos) break;
+                std::string number = before.substr(blank + 1);
+                for (char& c : number)
+                    if (c == ',') c = '.';
+                double value = 0;
+                const auto [end, ec] =
+                    std::from_chars(number.data(), number.data() + number.size(), value);
+                quantity = ec == std::errc() && end == number.data() + number.size() &&
+                                   std::isfinite(value)
+                               ? value
+                               : 0;
+                if (quantity > 0) return;
+            }
+        }
+    }
+}
+
+TEST(FindQuantity, SameAsLookingAtEveryBeginning) {
+    std::mt19937 random(6);
+    const char letters[] = {' ', ' ', ' ', 'g', 'k', 's', 'l', 'm',
+                            '1', '5', '0', ',', '-', '.', 'a', '\x95'};
+    for (int round = 0; round < 20000; ++round) {
+        std::string description(random() % 16, ' ');
+        for (char& c : description) c = letters[random() % std::size(letters)];
+        SCOPED_TRACE(description);
+        std::string unit, expectedUnit;
+        double quantity = -1, expectedQuantity = -1;
+        TAlbert_Obj::FindQuantity(description, unit, quantity);
+        FindQuantityByEveryBeginning(description, expectedUnit, expectedQuantity);
+        ASSERT_EQ(unit, expectedUnit);
+        ASSERT_EQ(quantity, expectedQuantity);
     }
 }
 

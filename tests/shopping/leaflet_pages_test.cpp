@@ -52,7 +52,7 @@ TEST_F(LeafletPages, ChaptersGetTheDigitKeysUnlessSkipped) {
         "Ovoce a zelenina", "Čerstvé PEČIVO", "Maso",     "Mléčné výrobky", "Nápoje",
         "Sladkosti",        "Drogerie",       "Mražené",  "Konzervy",       "Káva a čaj",
         "Zdraví",           "Pro děti",       "Domácnost"};
-    Serve(LeafletChapterPage(chapters, "Platnost od 5. 3. do 11. 3.", {}));
+    Serve(LeafletChapterPage(chapters, "Platnost od 5. 3. do 11. 3.", {{"Rohlík"}}));
     TAlbert_Obj albert;
     EXPECT_EQ(albert.LoadChapters(), 13); // the skipped ones count
     ASSERT_EQ(albert.Kapitoly.size(), 13u);
@@ -63,6 +63,12 @@ TEST_F(LeafletPages, ChaptersGetTheDigitKeysUnlessSkipped) {
     // Chapters 1 and 6 are skipped; ten keys, the last chapter gets none.
     const std::array<std::int32_t, 10> keys{0, 2, 3, 4, 5, 7, 8, 9, 10, 11};
     EXPECT_EQ(albert.Klavesy, keys);
+    // A skipped chapter is still read when asked for by its index.
+    std::string name;
+    std::int32_t count = 0;
+    EXPECT_EQ(albert.LoadChapterGoods(1, name, count), 0);
+    EXPECT_EQ(name, Cz("Čerstvé PEČIVO"));
+    EXPECT_EQ(count, 1);
 }
 
 TEST_F(LeafletPages, ChapterListThatCannotBeRead) {

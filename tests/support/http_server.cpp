@@ -31,7 +31,9 @@ struct TestHttpServer::Impl {
             std::lock_guard lock(mutex);
             requests.push_back({req.target, req.get_header_value("Authorization"),
                                 req.get_header_value("Cookie")});
-            const auto it = handlers.find(req.path);
+            // A page registered with its query answers only that query.
+            auto it = handlers.find(req.target);
+            if (it == handlers.end()) it = handlers.find(req.path);
             if (it != handlers.end()) handler = it->second;
         }
         if (handler) {

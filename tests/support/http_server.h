@@ -23,7 +23,8 @@ public:
     std::string base() const;
     std::string url(std::string_view path) const { return base() + std::string(path); }
 
-    // The page at the path (the query does not count): the bytes as given.
+    // The page at the path (the query does not count): the bytes as given. A path holding a query
+    // ("/a?b=1") gives the page for exactly that query, before a page of the bare path.
     void page(const std::string& path, std::string body, std::string contentType = "text/html");
     // The page only for HTTP Basic authentication with this user and password; 401 otherwise.
     void pageWithLogin(const std::string& path, const std::string& user,
