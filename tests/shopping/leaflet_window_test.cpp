@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+#include "browser.h"
 #include "comparison.h"
 #include "cp1250.h"
 #include "detail_window.h"
@@ -151,7 +152,10 @@ protected:
         site.page("/obr/rohlik.jpg", GreenSquareJpeg(), "image/jpeg");
         site.page("/obr/mleko.jpg", GreenSquareJpeg(), "image/jpeg");
     }
-    void TearDown() override { SetServers(DefaultServers()); }
+    void TearDown() override {
+        SetServers(DefaultServers());
+        SetBrowserModule({});
+    }
 
     Items Number(int n) {
         return Said([&](TWavy& w) { w.SayNumber(n); }, f.form().Speech().Folder());
@@ -257,6 +261,49 @@ TEST_F(LeafletWindow, AppearsFirstInItsOwnSize) {
     ASSERT_TRUE(FormFixture::WaitFor([&drawn] { return drawn; }, 5000));
     EXPECT_EQ(first.size, QSize(1000, 800));
     form.close();
+}
+
+TEST_F(LeafletWindow, StoreIsChosenInTheBrowserWhenTheLeafletShowsNoGoods) {
+#ifndef HL_BROWSER_MODULE
+    GTEST_SKIP() << "built without the hidden browser";
+#else
+    SetBrowserModule(HL_BROWSER_MODULE);
+    Albert().ProdejnaVybrana = false;
+    // Until a store is chosen the leaflet has no goods. The store search makes its links by
+    // script; the chosen store's page sets the cookie that the next downloads must send.
+    site.page(kThisWeek, LeafletChapterPage(kChapters, "Platnost od 9. 12. do 15. 12.", {}));
+    site.page("/aktualni-letaky",
+              "<html><body><div id=\"obchody\"></div><script>"
+              "['Brno Vaňkovka', 'Brno Veveří'].forEach(function (name, i) {"
+              "  var a = document.createElement('a');"
+              "  a.href = '/prodejna?id=' + i;"
+              "  a.textContent = name;"
+              "  document.getElementById('obchody').appendChild(a);"
+              "});</script></body></html>",
+              "text/html; charset=utf-8");
+    site.pageSettingCookie("/prodejna", "prodejna=veveri; Path=/", "<p>Prodejna vybrána</p>");
+    // Once the store's page was asked for, the site answers with that store's leaflet.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [this, &watch] {
+        if (!Requested(site, "/prodejna?id=1")) return;
+        site.page(kThisWeek, LeafletPage(kChapters, ThreeGoods()));
+        watch.stop();
+    });
+    watch.start(5);
+    TForm1& form = f.Start({"ALBERT"});
+    ASSERT_TRUE(FormFixture::WaitFor([&form] { return !form.Speech().Items().empty(); }, 20000));
+
+    EXPECT_TRUE(Albert().ProdejnaVybrana);
+    EXPECT_EQ(RowCursor.Count, 3);
+    EXPECT_EQ(form.Speech().Items(), Found(3));
+    // The chapter was read twice, the second time with the chosen store's cookie.
+    std::vector<std::string> cookies;
+    for (const TestHttpServer::Request& r : site.requests())
+        if (r.target == kThisWeek + "?chapter=0") cookies.push_back(r.cookie);
+    ASSERT_GE(cookies.size(), 2u);
+    EXPECT_EQ(cookies.back(), "prodejna=veveri");
+    EXPECT_EQ(cookies.front(), "");
+#endif
 }
 
 TEST_F(LeafletWindow, CompactScreenHasSmallerRows) {
