@@ -3,8 +3,8 @@
 #include "accounts_kind.h"
 #include "clock_kind.h"
 #include "journeys_kind.h"
+#include "leaflet_kind.h"
 #include "menu_kind.h"
-#include "pending_kinds.h"
 #include "portal_kind.h"
 #include "stop_departures_kind.h"
 #include "television_kind.h"
@@ -22,7 +22,7 @@ constexpr KindEntry kKinds[] = {
     {ikDoprava, MakeKindOf<JourneysKind>},    // DOPRAVA [destination]
     {ikTelevize, MakeKindOf<TelevisionKind>}, // TELEVIZE [channel]
     {ikMarela, MakeKindOf<PortalKind>},       // MARELA
-    {ikAlbert, MakeKindOf<LeafletKeys>},      // ALBERT [chapter]
+    {ikAlbert, MakeKindOf<LeafletKind>},      // ALBERT [chapter]
     {ikDomUcto, MakeKindOf<AccountsKind>},    // DOMUCTO
     {ikText, MakeKindOf<TextKind>},           // any other text
 };

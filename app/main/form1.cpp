@@ -439,6 +439,8 @@ void TForm1::Start() {
 }
 
 void TForm1::BringToFront() {
+    // A window that waits for its first sizing appears then, already in its place and size.
+    if (showAtFirstSizing_ && !isVisible()) return;
     ::BringToFront(this);
 }
 

@@ -139,7 +139,7 @@ public:
     QMenu* PopupMenu1() const { return popupMenu_; }
 
     // Brings the window to the front (another start with the same keyword asked for it).
-    void BringToFront();
+    void BringToFront() override;
 
 Q_SIGNALS:
     // The first activation has drawn (tests wait for it).

@@ -64,6 +64,8 @@ public:
     // parameters, and closes; RestartAs starts it with another keyword instead.
     virtual void Restart() = 0;
     virtual void RestartAs(std::string keyword) = 0;
+    // Brings the window to the front, over the windows of other programs.
+    virtual void BringToFront() = 0;
     // True once the window has closed.
     virtual bool IsClosed() const = 0;
 

@@ -20,7 +20,6 @@
 #include "http_server.h"
 #include "keys.h"
 #include "menu_kind.h"
-#include "pending_kinds.h"
 #include "screen.h"
 
 namespace {

@@ -1,0 +1,11 @@
+#include "leaflet_images.h"
+
+#include "canvas.h"
+
+void DrawAlbertLogo(Canvas& canvas, int x, int y) {
+    canvas.DrawSvg(x, y, x + kAlbertWidth, y + kAlbertHeight, ":/obr/albert.svg");
+}
+
+void DrawFlame(Canvas& canvas, int x, int y) {
+    canvas.DrawSvg(x, y, x + kFlameSize, y + kFlameSize, ":/obr/ohen.svg");
+}
