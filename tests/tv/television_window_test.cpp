@@ -11,8 +11,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "cp1250.h"
 #include "detail_window.h"
@@ -24,6 +26,7 @@
 #include "screen.h"
 #include "servers.h"
 #include "television_kind.h"
+#include "temp_dir.h"
 #include "tv_fixtures.h"
 
 namespace {
@@ -98,8 +101,39 @@ QRect BarPlace(int width, int y, const std::string& lengthText) {
     return {width - extent.width() - 150, y, 100, extent.height()};
 }
 
+// A desktop without any application, so that no web browser is ever offered, whatever the
+// machine has installed: the XDG folders point to an empty folder while the test runs.
+class EmptyDesktop {
+public:
+    EmptyDesktop() {
+        for (const char* name : kNames) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+            setenv(name, folder_.path().c_str(), 1);
+        }
+    }
+    ~EmptyDesktop() {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                setenv(name, value->c_str(), 1);
+            else
+                unsetenv(name);
+        }
+    }
+    EmptyDesktop(const EmptyDesktop&) = delete;
+    EmptyDesktop& operator=(const EmptyDesktop&) = delete;
+
+private:
+    static constexpr const char* kNames[] = {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME",
+                                             "XDG_CONFIG_DIRS"};
+    TempDir folder_;
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
 class TelevisionWindow : public ::testing::Test {
 protected:
+    EmptyDesktop desktop;
+
     void SetUp() override {
         WriteServers(f.programFolder(), server.base());
         f.Settings([](TIni& ini) {
@@ -402,6 +436,11 @@ DetailSeen OpenDetail(TForm1& form, const std::string& screenshot) {
             // Another modal window: closed, so that the test fails rather than waits.
             ADD_FAILURE() << "not the detail window: " << window->metaObject()->className();
             window->close();
+            // The detail beneath it is closed too, so that the test ends instead of waiting.
+            QTimer::singleShot(200, [] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* d = qobject_cast<TForm_Detail*>(w); d && d->isVisible()) d->close();
+            });
             return;
         }
         QObject::connect(&poll, &QTimer::timeout, [&, detail] {
