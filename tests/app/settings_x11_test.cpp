@@ -34,7 +34,13 @@ void ShowsAndClosesByItself(QProcess& process) {
     const auto window = x.WaitForWindow(
         "HLASOVNIK", [&](const XTopLevel& w) { return w.pid == pid && w.width == 400; }, 20000);
     EXPECT_TRUE(window);
-    ASSERT_TRUE(process.waitForFinished(30000));
+    const bool finished = process.waitForFinished(30000);
+    if (!window || !finished) {
+        // What the program said, for whoever has to find out why.
+        ADD_FAILURE() << "standard error of the program: "
+                      << process.readAllStandardError().toStdString();
+    }
+    ASSERT_TRUE(finished);
     EXPECT_EQ(process.exitCode(), 0);
 }
 
