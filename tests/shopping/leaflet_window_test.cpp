@@ -20,6 +20,7 @@
 #include "browser.h"
 #include "comparison.h"
 #include "cp1250.h"
+#include "detail_probe.h"
 #include "detail_window.h"
 #include "dialogs.h"
 #include "drawing.h"
@@ -634,32 +635,19 @@ struct DetailSeen {
 // Opens the detail of the current row and takes what it showed once the comparison is drawn.
 DetailSeen OpenDetail(TForm1& form, const std::string& screenshot) {
     DetailSeen seen;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer poll;
-    WhenModalOpen([&](QWidget* window) {
-        auto* detail = qobject_cast<TForm_Detail*>(window);
-        if (!detail) {
-            ADD_FAILURE() << "not the detail window: " << window->metaObject()->className();
-            window->close();
-            return;
-        }
-        QObject::connect(&poll, &QTimer::timeout, [&, detail] {
-            const bool drawn =
-                !InkOf(detail->canvasImage(), QRect(60, 240, 400, 16), clBlack).isEmpty();
-            if (!drawn && clock.elapsed() < 15000) return;
-            poll.stop();
-            seen.opened = true;
-            seen.milliseconds = clock.elapsed();
-            seen.canvas = detail->canvasImage();
+    const DetailProbe probe = ProbeDetail(
+        form,
+        [](TForm_Detail& detail) {
+            return !InkOf(detail.canvasImage(), QRect(60, 240, 400, 16), clBlack).isEmpty();
+        },
+        [&](TForm_Detail& detail) {
+            seen.canvas = detail.canvasImage();
             seen.spoken = form.Speech().Items();
-            detail->canvasImage().save(
+            detail.canvasImage().save(
                 QString::fromStdString(std::string(HL_SCREENSHOT_DIR) + "/" + screenshot), "PNG");
-            QTest::keyClick(detail, Qt::Key_Escape);
         });
-        poll.start(50);
-    });
-    QTest::keyClick(&form, Qt::Key_Return);
+    seen.opened = probe.opened;
+    seen.milliseconds = probe.milliseconds;
     return seen;
 }
 

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "cp1250.h"
+#include "detail_probe.h"
 #include "detail_window.h"
 #include "drawing.h"
 #include "form_fixture.h"
@@ -424,43 +425,23 @@ struct DetailSeen {
 
 DetailSeen OpenDetail(TForm1& form, const std::string& screenshot) {
     DetailSeen seen;
-    QElapsedTimer clock;
-    clock.start();
-    // The synopsis downloads inside the window's first drawing: the window is looked at from
-    // the event loop until it is drawn (the synopsis shown, or the notice that there is none),
-    // never by waiting on top of the download.
-    QTimer poll;
-    WhenModalOpen([&](QWidget* window) {
-        auto* detail = qobject_cast<TForm_Detail*>(window);
-        if (!detail) {
-            // Another modal window: closed, so that the test fails rather than waits.
-            ADD_FAILURE() << "not the detail window: " << window->metaObject()->className();
-            window->close();
-            // The detail beneath it is closed too, so that the test ends instead of waiting.
-            QTimer::singleShot(200, [] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* d = qobject_cast<TForm_Detail*>(w); d && d->isVisible()) d->close();
-            });
-            return;
-        }
-        QObject::connect(&poll, &QTimer::timeout, [&, detail] {
-            const bool drawn = detail->Memo_Detail->isVisible() ||
-                               HasColour(detail->canvasImage(), QRect(170, 130, 200, 16), clBlack);
-            if (!drawn && clock.elapsed() < 15000) return;
-            poll.stop();
-            seen.opened = true;
-            seen.milliseconds = clock.elapsed();
-            seen.memoShown = detail->Memo_Detail->isVisible();
-            seen.memo = detail->Memo_Detail->toPlainText();
-            seen.canvas = detail->canvasImage();
+    // Drawn: the synopsis shown, or the notice that there is none.
+    const DetailProbe probe = ProbeDetail(
+        form,
+        [](TForm_Detail& detail) {
+            return detail.Memo_Detail->isVisible() ||
+                   HasColour(detail.canvasImage(), QRect(170, 130, 200, 16), clBlack);
+        },
+        [&](TForm_Detail& detail) {
+            seen.memoShown = detail.Memo_Detail->isVisible();
+            seen.memo = detail.Memo_Detail->toPlainText();
+            seen.canvas = detail.canvasImage();
             // With the synopsis box, which is a control over the canvas.
-            detail->grab().save(
+            detail.grab().save(
                 QString::fromStdString(std::string(HL_SCREENSHOT_DIR) + "/" + screenshot), "PNG");
-            QTest::keyClick(detail, Qt::Key_Escape);
         });
-        poll.start(50);
-    });
-    QTest::keyClick(&form, Qt::Key_Return);
+    seen.opened = probe.opened;
+    seen.milliseconds = probe.milliseconds;
     return seen;
 }
 
