@@ -8,6 +8,7 @@
 #include "drawing.h"
 #include "kinds_table.h"
 #include "screen.h"
+#include "wavy.h"
 
 FormFixture::FormFixture() {
     std::filesystem::create_directory_symlink(std::filesystem::path(HL_PROGRAM_DIR) / "Wav",
@@ -78,4 +79,19 @@ QSize Extent(std::string_view text, int size, FontStyles style) {
     c.font.size = size;
     c.font.style = style;
     return TextExtent(c, text);
+}
+
+std::vector<std::string> Said(const std::function<void(TWavy&)>& say,
+                              const std::filesystem::path& folder) {
+    TWavy speech;
+    speech.Open(folder, false, false);
+    speech.BeginPhrase();
+    say(speech);
+    return speech.Items();
+}
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
 }

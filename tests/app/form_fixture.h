@@ -4,7 +4,9 @@
 // program's kinds, or those of a table of the test's own.
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +18,8 @@
 #include "form1.h"
 #include "ini.h"
 #include "temp_dir.h"
+
+class TWavy;
 
 class FormFixture {
 public:
@@ -68,3 +72,10 @@ QRect Ink(const QImage& image, QRect area, const std::function<bool(TColor)>& te
 
 // The size of a text in the canvas font of this size and style.
 QSize Extent(std::string_view text, int size, FontStyles style);
+
+// The snippets `say` gives on a speech object of its own over the sound set in `folder`: what a
+// phrase is expected to hold, built as the program builds it.
+std::vector<std::string> Said(const std::function<void(TWavy&)>& say,
+                              const std::filesystem::path& folder);
+// The snippet lists one after the other.
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts);

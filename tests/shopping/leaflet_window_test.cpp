@@ -108,21 +108,6 @@ int InkWidth(std::string_view text, int size, FontStyles style, TColor colour) {
     return InkOf(scratch, scratch.rect(), colour).width();
 }
 
-// The snippets a second speech object on the same sound set gives.
-Items Said(const std::function<void(TWavy&)>& say, const std::filesystem::path& folder) {
-    TWavy speech;
-    speech.Open(folder, false, false);
-    speech.BeginPhrase();
-    say(speech);
-    return speech.Items();
-}
-
-Items Join(std::initializer_list<Items> parts) {
-    Items all;
-    for (const Items& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 bool Requested(const TestHttpServer& server, const std::string& target) {
     for (const TestHttpServer::Request& r : server.requests())
         if (r.target == target) return true;

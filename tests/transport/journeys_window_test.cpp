@@ -64,16 +64,6 @@ std::string TrainsPage(std::string_view date, const std::vector<std::string>& de
     return page + "</table></html>";
 }
 
-// The snippets the speech object gives for a number or a time, asked of a second one on the
-// same sound set.
-Items Said(const std::function<void(TWavy&)>& say, const std::filesystem::path& folder) {
-    TWavy speech;
-    speech.Open(folder, false, false);
-    speech.BeginPhrase();
-    say(speech);
-    return speech.Items();
-}
-
 class JourneysWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -105,12 +95,6 @@ protected:
     TestHttpServer server;
     FormFixture f;
 };
-
-Items Join(std::initializer_list<Items> parts) {
-    Items all;
-    for (const Items& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 TEST_F(JourneysWindow, ListsSpeaksAndMarksTheConnections) {
     TForm1& form = f.Start({"DOPRAVA"});

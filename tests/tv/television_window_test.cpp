@@ -69,21 +69,6 @@ std::string CtPage(const std::vector<Programme>& programmes) {
     return page + "</ul><p>sobota 12. 12. 2026</p></html>";
 }
 
-// The snippets a second speech object on the same sound set gives.
-Items Said(const std::function<void(TWavy&)>& say, const std::filesystem::path& folder) {
-    TWavy speech;
-    speech.Open(folder, false, false);
-    speech.BeginPhrase();
-    say(speech);
-    return speech.Items();
-}
-
-Items Join(std::initializer_list<Items> parts) {
-    Items all;
-    for (const Items& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 // Whether the colour occurs in the rectangle of the canvas.
 bool HasColour(const QImage& image, QRect area, TColor colour) {
     for (int y = area.top(); y <= area.bottom(); ++y)
