@@ -104,6 +104,12 @@ bool IsLightColour(TColor colour) {
     return (c.red + c.green + c.blue) / 3.0 > 128;
 }
 
+void FillCanvas(Canvas& canvas, TColor colour) {
+    canvas.pen = {colour, 1, true};
+    canvas.brush = {colour, true};
+    canvas.Rectangle(0, 0, canvas.Width(), canvas.Height());
+}
+
 void DrawPanel(Canvas& canvas, int cx, int cy, int width, int height) {
     canvas.pen.width = 1;
     canvas.pen.visible = true;

@@ -60,6 +60,12 @@ bool IsDarker(TColor a, TColor b, bool strict);
 // (red + green + blue) / 3 > 128.
 bool IsLightColour(TColor colour);
 
+// The background a kind fills its whole canvas with: a shade off white, since the window lets
+// every pure-white pixel through.
+inline constexpr TColor kKindBackground = 0xFEFEFE;
+// Fills the whole canvas with the colour, edge to edge; pen and brush are left in that colour.
+void FillCanvas(Canvas& canvas, TColor colour);
+
 // The framed panel centred at (cx, cy): a width × height light-grey area (0xEEEEEE) inside a
 // 20-pixel bevelled frame that fades from 0xAAAAAA at its outer edge.
 void DrawPanel(Canvas& canvas, int cx, int cy, int width, int height);

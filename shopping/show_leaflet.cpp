@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr TColor kBackground = 0xFEFEFE;
 constexpr TColor kDarkBlue = 0xAA0000;
 constexpr TColor kGreen = 0x006600;
 constexpr TColor kBlue = 0xFF0000;
@@ -149,9 +148,7 @@ void LeafletKind::ShowLeaflet(std::uint8_t chapter) {
     Canvas& c = canvas();
     const int w = c.Width();
     const int h = c.Height();
-    c.pen = {kBackground, 1, true};
-    c.brush = {kBackground, true};
-    c.Rectangle(0, 0, w, h);
+    FillCanvas(c, kKindBackground);
     DrawPanel(w / 2, h / 2, w - 40, h - 40);
     SetLeafletFont(c, 24, fsBold, kDarkBlue);
     c.pen = {kDarkBlue, 1, true};

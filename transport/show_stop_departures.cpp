@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr TColor kBackground = 0xFEFEFE;
 constexpr TColor kNavy = 0x800000;
 constexpr TColor kBlue = 0xFF0000;
 constexpr int kRowsPerColumn = 16;
@@ -67,9 +66,7 @@ void StopDeparturesKind::ShowStopDepartures() {
     const int w = c.Width();
     const int h = c.Height();
 
-    c.pen = {kBackground, 1, true};
-    c.brush = {kBackground, true};
-    c.Rectangle(0, 0, w, h);
+    FillCanvas(c, kKindBackground);
     DrawPanel(w / 4, h / 2, w / 2 - 40, h - 40);
     DrawPanel(3 * w / 4, h / 2, w / 2 - 40, h - 40);
 

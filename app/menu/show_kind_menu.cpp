@@ -48,9 +48,7 @@ void MenuKind::ShowKindMenu() {
         FitWindow(340, 750);
 
     Canvas& c = canvas();
-    c.pen = {clWhite, 1, true};
-    c.brush = {clWhite, true};
-    c.Rectangle(0, 0, c.Width(), c.Height());
+    FillCanvas(c, clWhite);
 
     const int step = RowStep();
     const int extra = CompactScreen ? 0 : 10;

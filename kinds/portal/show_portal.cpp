@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr TColor kBackground = 0xFEFEFE;
 constexpr TColor kTitle = 0xAA0000; // (0, 0, 170)
 constexpr char kDatabase[] = "marela_cz";
 
@@ -76,9 +75,7 @@ void PortalKind::ShowPortal() {
     Canvas& c = canvas();
     const int w = c.Width();
     const int h = c.Height();
-    c.pen = {kBackground, 1, true};
-    c.brush = {kBackground, true};
-    c.Rectangle(0, 0, w, h);
+    FillCanvas(c, kKindBackground);
     DrawPanel(w / 2, h / 2, w - 40, h - 40);
     DrawFrameAndTitle(c);
     // The frame shows while the database answers.
