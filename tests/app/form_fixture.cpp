@@ -4,6 +4,11 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
 #include "datetime.h"
 #include "drawing.h"
 #include "kinds_table.h"
@@ -19,7 +24,27 @@ FormFixture::FormFixture() {
     ini_.Obecne.Asynchro = true;
 }
 
+namespace {
+
+// With HL_CAPTURE_DIR set, every window test leaves the last canvas and the last phrase of its
+// window there (<suite>.<test>.png and .txt), so that two builds can be compared file by file.
+void CaptureLastState(TForm1& form) {
+    const QByteArray dir = qgetenv("HL_CAPTURE_DIR");
+    if (dir.isEmpty()) return;
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!test) return;
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    const std::string base = dir.toStdString() + "/" + name;
+    form.canvasImage().save(QString::fromStdString(base + ".png"), "PNG");
+    std::ofstream phrase(base + ".txt", std::ios::binary);
+    for (const std::string& snippet : form.Speech().Snippets()) phrase << snippet << '\n';
+}
+
+} // namespace
+
 FormFixture::~FormFixture() {
+    if (form_) CaptureLastState(*form_);
     form_.reset();
     // Nothing may still play from the recording backend once it goes.
     SetAudioBackend(nullptr);
