@@ -1,13 +1,13 @@
 // The household accounts from 100 000 bookings of a year: connecting, the three queries with
 // every row read, closing, and the spoken phrase assembled on the default sound set.
 
-#include "accounts_reader.h"
-#include "audio.h"
-#include "datetime.h"
-#include "mariadb_server.h"
-#include "say_accounts.h"
-#include "sql.h"
-#include "wavy.h"
+#include "common/datetime.h"
+#include "db/sql.h"
+#include "kinds/accounts/accounts_reader.h"
+#include "kinds/accounts/say_accounts.h"
+#include "platform/audio.h"
+#include "speech/wavy.h"
+#include "tests/support/mariadb/mariadb_server.h"
 
 #include <benchmark/benchmark.h>
 

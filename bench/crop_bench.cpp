@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "crop.h"
+#include "common/crop.h"
 
 namespace {
 

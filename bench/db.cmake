@@ -2,5 +2,4 @@
 # MariaDB server: start it with tests/support/mariadb/start.sh FOLDER and run the benchmark with
 # HL_MARIADB_ENV=FOLDER/server.env (by default it looks where the test fixture writes it).
 hl_add_bench(db_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/db_bench.cpp LIBS hl_db)
-target_include_directories(db_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/mariadb)
 target_compile_definitions(db_bench PRIVATE HL_MARIADB_ENV_FILE="${CMAKE_BINARY_DIR}/tests/mariadb/server.env")

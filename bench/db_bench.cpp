@@ -1,7 +1,7 @@
 // The access layer reading a whole result: 10 000 rows of 8 columns, every cell read as text.
 
-#include "mariadb_server.h"
-#include "sql.h"
+#include "db/sql.h"
+#include "tests/support/mariadb/mariadb_server.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // ReadDepartureTable on generated departures pages of growing size; Google Benchmark fits the
 // complexity (expect O(N)).
-#include "datetime.h"
-#include "departures_reader.h"
+#include "common/datetime.h"
+#include "kinds/departures/departures_reader.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "cp1250.h"
-#include "journeys_reader.h"
+#include "common/cp1250.h"
+#include "kinds/journeys/journeys_reader.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Assembling a phrase of 30 snippets (words and numbers) from the default sound set, as a kind
 // does before playing it.
-#include "wavy.h"
+#include "speech/wavy.h"
 
 #include <benchmark/benchmark.h>
 

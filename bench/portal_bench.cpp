@@ -2,13 +2,13 @@
 // events and exams each: connecting, every query with its rows read, closing, and the spoken
 // phrase assembled on the default sound set.
 
-#include "audio.h"
-#include "datetime.h"
-#include "mariadb_server.h"
-#include "portal_reader.h"
-#include "portal_speech.h"
-#include "sql.h"
-#include "wavy.h"
+#include "common/datetime.h"
+#include "db/sql.h"
+#include "kinds/portal/portal_reader.h"
+#include "kinds/portal/portal_speech.h"
+#include "platform/audio.h"
+#include "speech/wavy.h"
+#include "tests/support/mariadb/mariadb_server.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,12 +4,12 @@
 
 #include <httplib.h>
 
-#include "comparison.h"
-#include "cp1250.h"
-#include "download.h"
-#include "ini.h"
-#include "leaflet.h"
-#include "servers.h"
+#include "common/cp1250.h"
+#include "common/download.h"
+#include "common/servers.h"
+#include "kinds/leaflet/comparison.h"
+#include "kinds/leaflet/leaflet.h"
+#include "settings/ini.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,9 +5,8 @@ if(X11_FOUND AND X11_Xext_FOUND AND TARGET hlasovnik)
     add_executable(startup_minimal_window ${CMAKE_CURRENT_LIST_DIR}/startup_minimal_window.cpp)
     target_link_libraries(startup_minimal_window PRIVATE hl_options Qt6::Widgets)
     hl_add_bench(startup_bench
-        SOURCES ${CMAKE_CURRENT_LIST_DIR}/startup_bench.cpp ${CMAKE_SOURCE_DIR}/tests/app/x11_windows.cpp
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/startup_bench.cpp ${CMAKE_SOURCE_DIR}/tests/support/window/x11_windows.cpp
         LIBS X11::X11 X11::Xext)
-    target_include_directories(startup_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/app)
     target_compile_definitions(startup_bench PRIVATE
         HL_PROGRAM="$<TARGET_FILE:hlasovnik>"
         HL_MINIMAL_WINDOW="$<TARGET_FILE:startup_minimal_window>")

@@ -23,7 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "x11_windows.h"
+#include "tests/support/window/x11_windows.h"
 
 extern char** environ;
 

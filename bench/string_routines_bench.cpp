@@ -1,5 +1,5 @@
 // The text routines on pages of growing size; Google Benchmark fits the complexity (expect O(N)).
-#include "string_routines.h"
+#include "common/string_routines.h"
 
 #include <benchmark/benchmark.h>
 

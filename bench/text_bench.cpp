@@ -1,7 +1,7 @@
 // The marker text helpers on generated timetable pages; Google Benchmark fits the complexity
 // (expect O(N)) and reports the bytes handled per second.
-#include "string_routines.h"
-#include "text_helpers.h"
+#include "common/string_routines.h"
+#include "common/text_helpers.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // The schedule readers on generated pages of growing size; Google Benchmark fits the complexity
 // (expect O(N)).
-#include "cp1250.h"
-#include "datetime.h"
-#include "schedule_readers.h"
+#include "common/cp1250.h"
+#include "common/datetime.h"
+#include "kinds/television/schedule_readers.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,6 @@
 # HL_MARIADB_ENV=FOLDER/server.env; by default it looks where the test fixture writes it), the
 # forecast page's reader on pages of 100 kB to 10 MB, and the phrase from the default sound set.
 hl_add_bench(weather_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/weather_bench.cpp LIBS hl_weather)
-target_include_directories(weather_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/mariadb)
 target_compile_definitions(weather_bench PRIVATE
     HL_MARIADB_ENV_FILE="${CMAKE_BINARY_DIR}/tests/mariadb/server.env"
     HL_SOUNDSET_DIR="${HL_PROGRAM_DIR}/Wav/acapela"

@@ -2,14 +2,14 @@
 // from the database (open, query, close), the forecast page read, the phrase assembled. The page
 // reader alone on pages of 100 kB to 10 MB shows that its cost grows with the page linearly.
 
-#include "cp1250.h"
-#include "forecast_reader.h"
-#include "mariadb_server.h"
-#include "servers.h"
-#include "sql.h"
-#include "wavy.h"
-#include "weather_speech.h"
-#include "weather_station.h"
+#include "common/cp1250.h"
+#include "common/servers.h"
+#include "db/sql.h"
+#include "kinds/weather/forecast_reader.h"
+#include "kinds/weather/weather_speech.h"
+#include "kinds/weather/weather_station.h"
+#include "speech/wavy.h"
+#include "tests/support/mariadb/mariadb_server.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "canvas.h"
+#include "common/canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include <QString>
 #include <QSvgRenderer>
 
-#include "cp1250.h"
+#include "common/cp1250.h"
 
 QColor ToQColor(TColor colour) {
     return QColor::fromRgb(ToQRgb(colour));

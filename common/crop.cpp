@@ -1,12 +1,12 @@
-#include "crop.h"
+#include "common/crop.h"
 
 #include <optional>
 #include <system_error>
 
 #include <QCoreApplication>
 
-#include "drawing.h"
-#include "jpeg.h"
+#include "common/drawing.h"
+#include "common/jpeg.h"
 
 namespace {
 

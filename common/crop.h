@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-#include "canvas.h"
+#include "common/canvas.h"
 
 // The colour of the bottom-left pixel; 0 when there is no bitmap.
 TColor BottomLeftColour(const QImage& bitmap);

@@ -1,8 +1,8 @@
-#include "curl_binding.h"
+#include "common/curl_binding.h"
 
 #include <dlfcn.h>
 
-#include "dynamic_symbol.h"
+#include "platform/dynamic_symbol.h"
 
 bool LoadCurlBinding(TCurlBinding& binding, const char* libraryName) {
     binding = TCurlBinding{};

@@ -1,6 +1,6 @@
-#include "czech_dates.h"
+#include "common/czech_dates.h"
 
-#include "cp1250.h"
+#include "common/cp1250.h"
 
 #include <array>
 #include <charconv>

@@ -3,7 +3,7 @@
 // TDateTime values (days since 30 December 1899, the time of day as the fraction); texts are
 // Windows-1250 in the fixed Czech formats: D.M.YYYY, H:MM:SS, and the database's YYYY-MM-DD.
 
-#include "datetime.h"
+#include "common/datetime.h"
 
 #include <string>
 #include <string_view>

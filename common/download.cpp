@@ -1,8 +1,8 @@
-#include "download.h"
+#include "common/download.h"
 
-#include "cp1250.h"
-#include "curl_binding.h"
-#include "text_helpers.h"
+#include "common/cp1250.h"
+#include "common/curl_binding.h"
+#include "common/text_helpers.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,10 +1,10 @@
-#include "drawing.h"
+#include "common/drawing.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "numbers.h"
+#include "common/numbers.h"
 
 namespace {
 

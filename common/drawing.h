@@ -7,7 +7,7 @@
 
 #include <QSize>
 
-#include "canvas.h"
+#include "common/canvas.h"
 
 struct FontSpec {
     std::string face = "Arial";

@@ -1,6 +1,6 @@
-#include "identity.h"
+#include "common/identity.h"
 
-#include "cp1250.h"
+#include "common/cp1250.h"
 
 #include <arpa/inet.h>
 #include <cstdlib>

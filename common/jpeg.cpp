@@ -1,4 +1,4 @@
-#include "jpeg.h"
+#include "common/jpeg.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -9,7 +9,7 @@
 
 #include <jerror.h> // after jpeglib.h, which it needs
 
-#include "wait_cursor.h"
+#include "common/wait_cursor.h"
 
 // libjpeg reports fatal errors through a callback that must not return. Ours jumps back with
 // longjmp to the routine that started the work. The routines that call setjmp hold no C++ object

@@ -1,7 +1,7 @@
-#include "paths.h"
+#include "common/paths.h"
 
-#include "cp1250.h"
-#include "desktop.h"
+#include "common/cp1250.h"
+#include "platform/desktop.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "pixlar.h"
+#include "common/pixlar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include <QImage>
 
-#include "jpeg.h"
+#include "common/jpeg.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "servers.h"
+#include "common/servers.h"
 
-#include "cp1250.h"
-#include "download.h"
-#include "text_file.h"
+#include "common/cp1250.h"
+#include "common/download.h"
+#include "common/text_file.h"
 
 #include <charconv>
 #include <chrono>

@@ -1,7 +1,7 @@
-#include "string_routines.h"
+#include "common/string_routines.h"
 
-#include "cp1250.h"
-#include "wait_cursor.h"
+#include "common/cp1250.h"
+#include "common/wait_cursor.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 // the length of the text. (Not named strings.h: that would hide the system's <strings.h> on our
 // include path.)
 
-#include "pole_string.h"
+#include "common/pole_string.h"
 
 #include <string>
 #include <string_view>

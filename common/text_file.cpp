@@ -1,6 +1,6 @@
-#include "text_file.h"
+#include "common/text_file.h"
 
-#include "text_helpers.h"
+#include "common/text_helpers.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "text_helpers.h"
+#include "common/text_helpers.h"
 
-#include "cp1250.h"
+#include "common/cp1250.h"
 
 #include <algorithm>
 #include <charconv>

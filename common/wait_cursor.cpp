@@ -1,4 +1,4 @@
-#include "wait_cursor.h"
+#include "common/wait_cursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>

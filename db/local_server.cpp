@@ -1,7 +1,7 @@
-#include "local_server.h"
+#include "db/local_server.h"
 
-#include "cp1250.h"
-#include "process.h"
+#include "common/cp1250.h"
+#include "platform/process.h"
 
 #include <algorithm>
 #include <cerrno>

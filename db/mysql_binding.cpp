@@ -1,8 +1,8 @@
-#include "mysql_binding.h"
+#include "db/mysql_binding.h"
 
 #include <dlfcn.h>
 
-#include "dynamic_symbol.h"
+#include "platform/dynamic_symbol.h"
 
 TMySqlBinding::~TMySqlBinding() {
     Unload();

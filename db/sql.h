@@ -10,8 +10,8 @@
 //
 // Text is Windows-1250 both ways: every connection sets the cp1250 character set.
 
-#include "local_server.h"
-#include "sql_log.h"
+#include "db/local_server.h"
+#include "db/sql_log.h"
 
 #include <array>
 #include <cstdint>

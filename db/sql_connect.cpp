@@ -1,10 +1,10 @@
 // Opening and closing the connection: connection attempts, starting the local server, the
 // character set and the database selection.
 
-#include "cp1250.h"
-#include "mysql_binding.h"
-#include "servers.h"
-#include "sql_internal.h"
+#include "common/cp1250.h"
+#include "common/servers.h"
+#include "db/mysql_binding.h"
+#include "db/sql_internal.h"
 
 #include <QCoreApplication>
 #include <QCursor>

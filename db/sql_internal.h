@@ -1,9 +1,9 @@
 #pragma once
 // Pieces the access layer's sources share.
 
-#include "sql.h"
-#include "sql_progress.h"
-#include "wait_cursor.h"
+#include "common/wait_cursor.h"
+#include "db/sql.h"
+#include "db/sql_progress.h"
 
 #include <functional>
 #include <optional>

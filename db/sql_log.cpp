@@ -1,7 +1,7 @@
-#include "sql_log.h"
+#include "db/sql_log.h"
 
-#include "cp1250.h"
-#include "identity.h"
+#include "common/cp1250.h"
+#include "common/identity.h"
 
 #include <cmath>
 #include <cstdio>

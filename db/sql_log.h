@@ -2,7 +2,7 @@
 // The optional statement logs of the access layer (statements, failed statements, slow ones).
 // A log is off while its FileName is empty.
 
-#include "datetime.h"
+#include "common/datetime.h"
 
 #include <cstdint>
 #include <string>

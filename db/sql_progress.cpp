@@ -1,8 +1,8 @@
-#include "sql_progress.h"
+#include "db/sql_progress.h"
 
-#include "cp1250.h"
-#include "dialogs.h"
-#include "sql.h"
+#include "app/dialogs/dialogs.h"
+#include "common/cp1250.h"
+#include "db/sql.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,9 +1,9 @@
 // Running a statement and reading its result: column descriptions, key flags, rows and cells,
 // the re-execution after a failed statement.
 
-#include "cp1250.h"
-#include "mysql_binding.h"
-#include "sql_internal.h"
+#include "common/cp1250.h"
+#include "db/mysql_binding.h"
+#include "db/sql_internal.h"
 
 #include <cctype>
 #include <chrono>

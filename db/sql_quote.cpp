@@ -1,7 +1,7 @@
 // Values put into statements as string literals.
 
-#include "mysql_binding.h"
-#include "sql.h"
+#include "db/mysql_binding.h"
+#include "db/sql.h"
 
 std::string SqlQuote(const TSQL& sql, const std::string& value) {
     TMySqlBinding& my = MySqlClient();

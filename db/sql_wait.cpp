@@ -1,6 +1,6 @@
 // Blocking client calls on a worker thread while the window's event loop runs.
 
-#include "sql_internal.h"
+#include "db/sql_internal.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
-#include "alsa_binding.h"
+#include "platform/alsa_binding.h"
 
 #include <dlfcn.h>
 
-#include "dynamic_symbol.h"
+#include "platform/dynamic_symbol.h"
 
 namespace {
 

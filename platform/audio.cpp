@@ -1,6 +1,6 @@
-#include "audio.h"
+#include "platform/audio.h"
 
-#include "alsa_binding.h"
+#include "platform/alsa_binding.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,8 +1,8 @@
-#include "mixer.h"
+#include "platform/mixer.h"
 
-#include "audio.h"
+#include "platform/audio.h"
 
-#include "alsa_binding.h"
+#include "platform/alsa_binding.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "qpa_choice.h"
+#include "platform/qpa_choice.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,15 +1,15 @@
-#include "kinds_table.h"
+#include "program/kinds_table.h"
 
-#include "accounts_kind.h"
-#include "clock_kind.h"
-#include "journeys_kind.h"
-#include "leaflet_kind.h"
-#include "menu_kind.h"
-#include "portal_kind.h"
-#include "stop_departures_kind.h"
-#include "television_kind.h"
-#include "temperature_kind.h"
-#include "text_kind.h"
+#include "kinds/accounts/accounts_kind.h"
+#include "kinds/clock/clock_kind.h"
+#include "kinds/departures/stop_departures_kind.h"
+#include "kinds/journeys/journeys_kind.h"
+#include "kinds/leaflet/leaflet_kind.h"
+#include "kinds/menu/menu_kind.h"
+#include "kinds/portal/portal_kind.h"
+#include "kinds/television/television_kind.h"
+#include "kinds/text/text_kind.h"
+#include "kinds/weather/temperature_kind.h"
 
 namespace {
 

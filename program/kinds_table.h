@@ -2,6 +2,6 @@
 // The program's kinds: which kind object shows which launch keyword. A new kind is a folder of
 // its own and one line in this table.
 
-#include "display_kind.h"
+#include "app/main/display_kind.h"
 
 KindTable ProgramKinds();

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "cp1250.h"
-#include "dialogs.h"
-#include "entry.h"
-#include "form1.h"
-#include "kinds_table.h"
-#include "paths.h"
-#include "qpa_choice.h"
-#include "single_instance.h"
+#include "app/dialogs/dialogs.h"
+#include "app/main/entry.h"
+#include "app/main/form1.h"
+#include "common/cp1250.h"
+#include "common/paths.h"
+#include "platform/qpa_choice.h"
+#include "platform/single_instance.h"
+#include "program/kinds_table.h"
 
 int main(int argc, char** argv) {
     // On a Wayland desktop the window runs through XWayland, where it can be centred and on top.

@@ -1,4 +1,4 @@
-#include "atomic_file.h"
+#include "settings/atomic_file.h"
 
 #include <cerrno>
 #include <charconv>

@@ -1,11 +1,11 @@
-#include "ini.h"
+#include "settings/ini.h"
 
-#include "atomic_file.h"
-#include "cp1250.h"
-#include "list_file.h"
-#include "paths.h"
-#include "profile.h"
-#include "text_file.h"
+#include "common/cp1250.h"
+#include "common/paths.h"
+#include "common/text_file.h"
+#include "settings/atomic_file.h"
+#include "settings/list_file.h"
+#include "settings/profile.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -5,7 +5,7 @@
 // Loading and saving take the folder as a parameter; the program passes ProgramFolder().
 // A freshly constructed TIni holds the defaults, the values a missing file gives.
 
-#include "pole_string.h"
+#include "common/pole_string.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,9 +1,9 @@
-#include "list_file.h"
+#include "settings/list_file.h"
 
-#include "atomic_file.h"
-#include "cp1250.h"
-#include "string_routines.h"
-#include "text_file.h"
+#include "common/cp1250.h"
+#include "common/string_routines.h"
+#include "common/text_file.h"
+#include "settings/atomic_file.h"
 
 std::string JoinListText(const TIniSeznam& items) {
     if (items.empty()) return "\r\n";

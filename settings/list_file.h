@@ -1,7 +1,7 @@
 #pragma once
 // The settings list files: Windows-1250 text, one item per line, lines ending in CR LF.
 
-#include "ini.h"
+#include "settings/ini.h"
 
 #include <filesystem>
 #include <string_view>

@@ -1,8 +1,8 @@
-#include "wav_file.h"
+#include "speech/wav_file.h"
 
-#include "audio.h"
-#include "mixer.h"
-#include "text_file.h"
+#include "common/text_file.h"
+#include "platform/audio.h"
+#include "platform/mixer.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "wavy.h"
+#include "speech/wavy.h"
 
-#include "czech_dates.h"
-#include "datetime.h"
+#include "common/czech_dates.h"
+#include "common/datetime.h"
 
 #include <algorithm>
 #include <charconv>

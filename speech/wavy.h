@@ -11,7 +11,7 @@
 // A phrase without a usable "0.wav" is not played and writes no line. A "0.wav" that is there but
 // unusable (another format, a FIFO, a folder) is reported once on standard error, in Czech.
 
-#include "wav_file.h"
+#include "speech/wav_file.h"
 
 #include <QTimer>
 

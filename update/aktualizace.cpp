@@ -1,4 +1,4 @@
-#include "aktualizace.h"
+#include "update/aktualizace.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -8,13 +8,13 @@
 #include <thread>
 #include <unistd.h>
 
-#include "cp1250.h"
-#include "czech_dates.h"
-#include "datetime.h"
-#include "paths.h"
-#include "process.h"
-#include "soubory.h"
-#include "string_routines.h"
+#include "common/cp1250.h"
+#include "common/czech_dates.h"
+#include "common/datetime.h"
+#include "common/paths.h"
+#include "common/string_routines.h"
+#include "platform/process.h"
+#include "update/soubory.h"
 
 namespace fs = std::filesystem;
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "aktualizace_log.h"
-#include "ftp_klient.h"
+#include "update/aktualizace_log.h"
+#include "update/ftp_klient.h"
 
 class QLabel;
 class QProgressBar;

@@ -1,14 +1,14 @@
-#include "aktualizace_log.h"
+#include "update/aktualizace_log.h"
 
 #include <cstdio>
 #include <memory>
 
-#include "cp1250.h"
-#include "czech_dates.h"
-#include "datetime.h"
-#include "ftp_klient.h"
-#include "identity.h"
-#include "paths.h"
+#include "common/cp1250.h"
+#include "common/czech_dates.h"
+#include "common/datetime.h"
+#include "common/identity.h"
+#include "common/paths.h"
+#include "update/ftp_klient.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
-#include "aktualizace_programu.h"
+#include "update/aktualizace_programu.h"
 
-#include "cp1250.h"
-#include "wait_cursor.h"
+#include "common/cp1250.h"
+#include "common/wait_cursor.h"
 
 std::string OtazkaAktualizace(int pocet, const std::string& seznam) {
     return std::string("Byla nalezena nová verze programu "_cz) + "\r\r" +

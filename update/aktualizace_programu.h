@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "aktualizace.h"
-#include "servers.h"
+#include "common/servers.h"
+#include "update/aktualizace.h"
 
 struct TAktualizaceProgramu {
     enum Stav {

@@ -1,4 +1,4 @@
-#include "ftp_klient.h"
+#include "update/ftp_klient.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -11,9 +11,9 @@
 #include <optional>
 #include <unistd.h>
 
-#include "cp1250.h"
-#include "curl_binding.h"
-#include "ftp_okno.h"
+#include "common/cp1250.h"
+#include "common/curl_binding.h"
+#include "update/ftp_okno.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

@@ -1,4 +1,4 @@
-#include "ftp_okno.h"
+#include "update/ftp_okno.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -8,7 +8,7 @@
 #include <climits>
 #include <cmath>
 
-#include "cp1250.h"
+#include "common/cp1250.h"
 
 int GaugeDivisor(std::int64_t total) {
     return total > INT_MAX ? static_cast<int>(total / INT_MAX + 1) : 1;

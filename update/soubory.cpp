@@ -1,4 +1,4 @@
-#include "soubory.h"
+#include "update/soubory.h"
 
 #include <cstdio>
 #include <ctime>
@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "paths.h"
-#include "text_file.h"
+#include "common/paths.h"
+#include "common/text_file.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "about_form.h"
+#include "app/dialogs/about_form.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -6,11 +6,11 @@
 #include <QPainter>
 #include <QPointer>
 
-#include "dialogs.h"
-#include "drawing.h"
-#include "program_notice.h"
-#include "screen_place.h"
-#include "see_through.h"
+#include "app/dialogs/dialogs.h"
+#include "app/dialogs/program_notice.h"
+#include "app/dialogs/screen_place.h"
+#include "app/dialogs/see_through.h"
+#include "common/drawing.h"
 
 TForm_About::TForm_About(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),

@@ -4,9 +4,9 @@
 #include <QPointer>
 #include <utility>
 
-#include "cp1250.h"
-#include "dialogs.h"
-#include "message_form.h"
+#include "app/dialogs/dialogs.h"
+#include "app/dialogs/message_form.h"
+#include "common/cp1250.h"
 
 namespace {
 

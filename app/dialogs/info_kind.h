@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "cp1250.h"
+#include "common/cp1250.h"
 
 enum InfoKind : std::uint8_t {
     ikNone = 0, // no parameter at all: the kind menu

@@ -1,4 +1,4 @@
-#include "launch_overview.h"
+#include "app/dialogs/launch_overview.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -6,12 +6,12 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "cp1250.h"
-#include "dialogs.h"
-#include "drawing.h"
-#include "info_kind.h"
-#include "program_notice.h"
-#include "screen_place.h"
+#include "app/dialogs/dialogs.h"
+#include "app/dialogs/info_kind.h"
+#include "app/dialogs/program_notice.h"
+#include "app/dialogs/screen_place.h"
+#include "common/cp1250.h"
+#include "common/drawing.h"
 
 TForm_Prehled_Parametru_Spusteni::TForm_Prehled_Parametru_Spusteni(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QPointer>
 
-#include "dialogs.h"
-#include "message_form.h"
+#include "app/dialogs/dialogs.h"
+#include "app/dialogs/message_form.h"
 
 int MessageBoxCZ(std::string_view text, std::uint8_t type, std::uint16_t buttons, int helpContext,
                  int timeoutSeconds, int timeoutResult) {

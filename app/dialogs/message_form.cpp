@@ -1,4 +1,4 @@
-#include "message_form.h"
+#include "app/dialogs/message_form.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -10,10 +10,10 @@
 #include <climits>
 #include <vector>
 
-#include "cp1250.h"
-#include "dialogs.h"
-#include "screen.h"
-#include "screen_place.h"
+#include "app/dialogs/dialogs.h"
+#include "app/dialogs/screen_place.h"
+#include "common/cp1250.h"
+#include "platform/screen.h"
 
 namespace {
 

@@ -3,6 +3,6 @@
 
 #include <string_view>
 
-#include "cp1250.h"
+#include "common/cp1250.h"
 
 inline constexpr std::string_view kProgramNotice = "Hlasovnik 1.0 – hlasový informační panel"_cz;

@@ -1,11 +1,11 @@
-#include "restart.h"
+#include "app/dialogs/restart.h"
 
 #include <string>
 #include <unistd.h>
 #include <vector>
 
-#include "cp1250.h"
-#include "process.h"
+#include "common/cp1250.h"
+#include "platform/process.h"
 
 bool StartUpdater(const std::filesystem::path& programPath, std::string_view parameters) {
     std::vector<std::string> arguments = {"--pid=" + std::to_string(::getpid()),

@@ -1,9 +1,9 @@
-#include "screen_place.h"
+#include "app/dialogs/screen_place.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "screen.h"
+#include "platform/screen.h"
 
 QPoint CentredOnScreen(int width, int height) {
     QPoint origin;

@@ -1,4 +1,4 @@
-#include "see_through.h"
+#include "app/dialogs/see_through.h"
 
 #include <QBitmap>
 

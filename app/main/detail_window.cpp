@@ -1,6 +1,6 @@
 // The detail window of the list kinds, opened by the main window for the kind's current row.
 
-#include "detail_window.h"
+#include "app/main/detail_window.h"
 
 #include <QBitmap>
 #include <QContextMenuEvent>
@@ -10,9 +10,9 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
-#include "drawing.h"
-#include "form1.h"
-#include "keys.h"
+#include "app/main/form1.h"
+#include "common/drawing.h"
+#include "platform/keys.h"
 
 TForm_Detail::TForm_Detail(TForm1& main, std::function<void(TForm_Detail&)> draw)
     : QDialog(&main, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), main_(main),

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "canvas.h"
+#include "common/canvas.h"
 
 class QPlainTextEdit;
 class TForm1;

@@ -1,4 +1,4 @@
-#include "display_kind.h"
+#include "app/main/display_kind.h"
 
 #include <algorithm>
 

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "canvas.h"
-#include "info_kind.h"
-#include "kind_host.h"
-#include "wavy.h"
+#include "app/dialogs/info_kind.h"
+#include "app/main/kind_host.h"
+#include "common/canvas.h"
+#include "speech/wavy.h"
 
 struct ProgressBar;
 

@@ -1,10 +1,10 @@
-#include "entry.h"
+#include "app/main/entry.h"
 
 #include <charconv>
 
-#include "cp1250.h"
-#include "form1.h"
-#include "single_instance.h"
+#include "app/main/form1.h"
+#include "common/cp1250.h"
+#include "platform/single_instance.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "datetime.h"
-#include "screen.h"
+#include "common/datetime.h"
+#include "platform/screen.h"
 
 class SingleInstance;
 class TForm1;

@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "app/main/form1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,24 +14,24 @@
 #include <climits>
 #include <cmath>
 
-#include "aktualizace_programu.h"
-#include "cp1250.h"
-#include "debugger.h"
-#include "desktop.h"
-#include "detail_window.h"
-#include "dialogs.h"
-#include "download.h"
-#include "drawing.h"
-#include "form_nastaveni.h"
-#include "ini.h"
-#include "keys.h"
-#include "navigation_bar.h"
-#include "paths.h"
-#include "restart.h"
-#include "screen.h"
-#include "screen_place.h"
-#include "see_through.h"
-#include "servers.h"
+#include "app/dialogs/dialogs.h"
+#include "app/dialogs/restart.h"
+#include "app/dialogs/screen_place.h"
+#include "app/dialogs/see_through.h"
+#include "app/main/detail_window.h"
+#include "app/main/navigation_bar.h"
+#include "app/settings/form_nastaveni.h"
+#include "common/cp1250.h"
+#include "common/download.h"
+#include "common/drawing.h"
+#include "common/paths.h"
+#include "common/servers.h"
+#include "platform/debugger.h"
+#include "platform/desktop.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
+#include "settings/ini.h"
+#include "update/aktualizace_programu.h"
 
 bool CompactScreen = false;
 std::filesystem::path WorkFolder;

@@ -21,12 +21,12 @@
 #include <string_view>
 #include <vector>
 
-#include "canvas.h"
-#include "display_kind.h"
-#include "kind_host.h"
-#include "launch_params.h"
-#include "progress_bar.h"
-#include "wavy.h"
+#include "app/main/display_kind.h"
+#include "app/main/kind_host.h"
+#include "app/main/launch_params.h"
+#include "app/main/progress_bar.h"
+#include "common/canvas.h"
+#include "speech/wavy.h"
 
 class QAction;
 class QMenu;

@@ -1,10 +1,10 @@
 // The main window's keys: a digit is spoken for every kind, then the kind's own keys act; the
 // list keys move the row cursor for the kinds that pass them on.
 
-#include "form1.h"
+#include "app/main/form1.h"
 
-#include "keys.h"
-#include "row_cursor.h"
+#include "app/main/row_cursor.h"
+#include "platform/keys.h"
 
 void TForm1::FormKeyDown(int key) {
     const int digit = DigitKeyValue(key);

@@ -1,8 +1,8 @@
-#include "launch_params.h"
+#include "app/main/launch_params.h"
 
 #include <climits>
 
-#include "cp1250.h"
+#include "common/cp1250.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "info_kind.h"
+#include "app/dialogs/info_kind.h"
 
 struct LaunchParameters {
     InfoKind kind = ikNone;

@@ -1,10 +1,10 @@
-#include "navigation_bar.h"
+#include "app/main/navigation_bar.h"
 
 #include <cmath>
 #include <string_view>
 
-#include "cp1250.h"
-#include "drawing.h"
+#include "common/cp1250.h"
+#include "common/drawing.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "progress_bar.h"
+#include "app/main/progress_bar.h"
 
 #include <cmath>
 #include <string>
 
-#include "drawing.h"
+#include "common/drawing.h"
 
 void ProgressBar::Draw(Canvas& canvas) const {
     if (!Visible) return;

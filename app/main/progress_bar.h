@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "canvas.h"
+#include "common/canvas.h"
 
 struct ProgressBar {
     bool Visible = false;

@@ -1,6 +1,6 @@
-#include "row_cursor.h"
+#include "app/main/row_cursor.h"
 
-#include "canvas.h"
+#include "common/canvas.h"
 
 TKurzor RowCursor;
 

@@ -2,7 +2,7 @@
 // The household accounts kind (DOMUCTO): this month's and this year's balance and the food
 // spending against its budget, read from the accounting database of this computer.
 
-#include "display_kind.h"
+#include "app/main/display_kind.h"
 
 class AccountsKind : public DisplayKind {
 public:

@@ -1,12 +1,12 @@
 // The queries of the household accounts.
 
-#include "accounts_reader.h"
+#include "kinds/accounts/accounts_reader.h"
 
 #include <charconv>
 #include <string_view>
 
-#include "czech_dates.h"
-#include "sql.h"
+#include "common/czech_dates.h"
+#include "db/sql.h"
 
 namespace {
 

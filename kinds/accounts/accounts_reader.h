@@ -2,7 +2,7 @@
 // Reads the household accounts from the open accounting database: the food budget, this year's
 // bookings and this month's bookings.
 
-#include "accounts_values.h"
+#include "kinds/accounts/accounts_values.h"
 
 struct TSQL;
 

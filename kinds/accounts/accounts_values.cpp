@@ -1,15 +1,15 @@
 // The household account values and their texts.
 
-#include "accounts_values.h"
+#include "kinds/accounts/accounts_values.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string_view>
 
-#include "cp1250.h"
-#include "czech_dates.h"
-#include "string_routines.h"
+#include "common/cp1250.h"
+#include "common/czech_dates.h"
+#include "common/string_routines.h"
 
 double TAccounts::Reserve(int k) const {
     return static_cast<double>(Day + k) / DaysInMonth * Budget - Food;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "datetime.h"
+#include "common/datetime.h"
 
 struct TAccounts {
     double Budget = 0; // the monthly food budget

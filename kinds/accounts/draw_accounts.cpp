@@ -1,11 +1,11 @@
 // The drawing of the household accounts.
 
-#include "draw_accounts.h"
+#include "kinds/accounts/draw_accounts.h"
 
-#include "canvas.h"
-#include "cp1250.h"
-#include "czech_dates.h"
-#include "drawing.h"
+#include "common/canvas.h"
+#include "common/cp1250.h"
+#include "common/czech_dates.h"
+#include "common/drawing.h"
 
 namespace {
 

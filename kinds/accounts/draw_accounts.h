@@ -2,7 +2,7 @@
 // The household accounts drawn: the title, the month and year panels, and the food panel with
 // its reserve, catch-up or exhausted block.
 
-#include "accounts_values.h"
+#include "kinds/accounts/accounts_values.h"
 
 class Canvas;
 

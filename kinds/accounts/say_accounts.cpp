@@ -1,13 +1,13 @@
 // The spoken household accounts.
 
-#include "say_accounts.h"
+#include "kinds/accounts/say_accounts.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "czech_dates.h"
-#include "datetime.h"
-#include "wavy.h"
+#include "common/czech_dates.h"
+#include "common/datetime.h"
+#include "speech/wavy.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The household accounts spoken as one phrase: the month balance and its forecast, the food
 // spending and what the budget leaves or when it catches up.
 
-#include "accounts_values.h"
+#include "kinds/accounts/accounts_values.h"
 
 class TWavy;
 

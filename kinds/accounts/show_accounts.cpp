@@ -2,18 +2,18 @@
 // server "localhost" is reached through the local socket), reads the balances, closes the
 // database on every path, then draws and speaks them.
 
-#include "accounts_kind.h"
+#include "kinds/accounts/accounts_kind.h"
 
 #include <string>
 
-#include "accounts_reader.h"
-#include "cp1250.h"
-#include "draw_accounts.h"
-#include "local_server.h"
-#include "mysql_binding.h"
-#include "say_accounts.h"
-#include "servers.h"
-#include "sql.h"
+#include "common/cp1250.h"
+#include "common/servers.h"
+#include "db/local_server.h"
+#include "db/mysql_binding.h"
+#include "db/sql.h"
+#include "kinds/accounts/accounts_reader.h"
+#include "kinds/accounts/draw_accounts.h"
+#include "kinds/accounts/say_accounts.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "portal_drawing.h"
+#include "kinds/portal/portal_drawing.h"
 
-#include "cp1250.h"
-#include "czech_dates.h"
-#include "drawing.h"
+#include "common/cp1250.h"
+#include "common/czech_dates.h"
+#include "common/drawing.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "canvas.h"
-#include "portal_reader.h"
+#include "common/canvas.h"
+#include "kinds/portal/portal_reader.h"
 
 // The day of a login as the rows show it: "dnes", "včera", the weekday name within the last
 // week, otherwise the date without its year ("28.2."). `lastDate` is the database's date text.

@@ -1,15 +1,15 @@
 // The portal's messages (0) and calendar (1) pages in the desktop's web browser.
 
-#include "portal_kind.h"
+#include "kinds/portal/portal_kind.h"
 
 #include <filesystem>
 
-#include "cp1250.h"
-#include "desktop.h"
-#include "ini.h"
-#include "keys.h"
-#include "process.h"
-#include "servers.h"
+#include "common/cp1250.h"
+#include "common/servers.h"
+#include "platform/desktop.h"
+#include "platform/keys.h"
+#include "platform/process.h"
+#include "settings/ini.h"
 
 void PortalKind::KeyDown(int key) {
     EnableCloseTimer(false);

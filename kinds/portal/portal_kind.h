@@ -4,8 +4,8 @@
 // exams, from the portal's database; the messages and the calendar spoken. Keys 0 and 1 open
 // the portal's messages and calendar pages in the web browser.
 
-#include "display_kind.h"
-#include "portal_reader.h"
+#include "app/main/display_kind.h"
+#include "kinds/portal/portal_reader.h"
 
 class PortalKind : public DisplayKind {
 public:

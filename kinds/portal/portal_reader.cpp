@@ -1,11 +1,11 @@
 // The queries of the portal kind. Every login goes into a statement as a quoted literal (a login
 // with a quote must neither break a statement nor select another person's rows).
 
-#include "portal_reader.h"
+#include "kinds/portal/portal_reader.h"
 
-#include "czech_dates.h"
-#include "sql.h"
-#include "string_routines.h"
+#include "common/czech_dates.h"
+#include "common/string_routines.h"
+#include "db/sql.h"
 
 #include <tuple>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "datetime.h"
+#include "common/datetime.h"
 
 struct TSQL;
 

@@ -1,6 +1,6 @@
-#include "portal_speech.h"
+#include "kinds/portal/portal_speech.h"
 
-#include "czech_dates.h"
+#include "common/czech_dates.h"
 
 void SayPortal(TWavy& speech, const TPortalData& data) {
     speech.BeginPhrase();

@@ -2,8 +2,8 @@
 // The spoken summary of the portal: the unread messages, then the nearest exam with its day and
 // time.
 
-#include "portal_reader.h"
-#include "wavy.h"
+#include "kinds/portal/portal_reader.h"
+#include "speech/wavy.h"
 
 // "pozor, počet nepřečtených vzkazů: dva" or "žádný nepřečtený vzkaz", then "nejbližší zkouška
 // zítra, to je v úterý, osm hodin třicet minut" when an exam is to come; one phrase.

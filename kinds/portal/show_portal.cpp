@@ -1,21 +1,21 @@
 // The portal kind's handler: the frame and title, the portal database read, the rows and the
 // bottom area drawn, the summary spoken.
 
-#include "portal_kind.h"
+#include "kinds/portal/portal_kind.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include "cp1250.h"
-#include "datetime.h"
-#include "drawing.h"
-#include "mysql_binding.h"
-#include "portal_drawing.h"
-#include "portal_reader.h"
-#include "portal_speech.h"
-#include "servers.h"
-#include "sql.h"
+#include "common/cp1250.h"
+#include "common/datetime.h"
+#include "common/drawing.h"
+#include "common/servers.h"
+#include "db/mysql_binding.h"
+#include "db/sql.h"
+#include "kinds/portal/portal_drawing.h"
+#include "kinds/portal/portal_reader.h"
+#include "kinds/portal/portal_speech.h"
 
 namespace {
 

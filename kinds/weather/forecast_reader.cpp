@@ -1,13 +1,13 @@
-#include "forecast_reader.h"
+#include "kinds/weather/forecast_reader.h"
 
 #include <charconv>
 #include <optional>
 #include <vector>
 
-#include "cp1250.h"
-#include "czech_dates.h"
-#include "string_routines.h"
-#include "text_helpers.h"
+#include "common/cp1250.h"
+#include "common/czech_dates.h"
+#include "common/string_routines.h"
+#include "common/text_helpers.h"
 
 namespace {
 

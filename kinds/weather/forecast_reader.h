@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "datetime.h"
+#include "common/datetime.h"
 
 struct TForecast {
     // 0 read; 1 no "Jak bylo"; 2 no calendar end; 3 none of the three days on the page; 4, 5, 6

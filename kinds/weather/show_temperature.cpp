@@ -1,23 +1,23 @@
 // The weather kind: the station's reading drawn beside the thermometer with the month's averages,
 // then the forecast page read and everything spoken as one phrase.
 
-#include "temperature_kind.h"
+#include "kinds/weather/temperature_kind.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "cp1250.h"
-#include "czech_dates.h"
-#include "download.h"
-#include "drawing.h"
-#include "mysql_binding.h"
-#include "numbers.h"
-#include "servers.h"
-#include "sql.h"
-#include "string_routines.h"
-#include "weather_climate.h"
-#include "weather_pictures.h"
-#include "weather_speech.h"
+#include "common/cp1250.h"
+#include "common/czech_dates.h"
+#include "common/download.h"
+#include "common/drawing.h"
+#include "common/numbers.h"
+#include "common/servers.h"
+#include "common/string_routines.h"
+#include "db/mysql_binding.h"
+#include "db/sql.h"
+#include "kinds/weather/weather_climate.h"
+#include "kinds/weather/weather_pictures.h"
+#include "kinds/weather/weather_speech.h"
 
 namespace {
 

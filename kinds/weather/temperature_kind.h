@@ -2,7 +2,7 @@
 // The weather kind (TEPLOTA): the latest reading of the weather station beside a thermometer,
 // compared with the month's averages, and spoken with the three-day forecast of the forecast site.
 
-#include "display_kind.h"
+#include "app/main/display_kind.h"
 
 struct TForecast;
 struct TWeatherReading;

@@ -1,8 +1,8 @@
-#include "weather_climate.h"
+#include "kinds/weather/weather_climate.h"
 
 #include <array>
 
-#include "numbers.h"
+#include "common/numbers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "weather_pictures.h"
+#include "kinds/weather/weather_pictures.h"
 
 #include <array>
 

@@ -1,12 +1,12 @@
-#include "weather_speech.h"
+#include "kinds/weather/weather_speech.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "cp1250.h"
-#include "string_routines.h"
-#include "wavy.h"
-#include "weather_climate.h"
+#include "common/cp1250.h"
+#include "common/string_routines.h"
+#include "kinds/weather/weather_climate.h"
+#include "speech/wavy.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // The spoken weather: the reading with its cloudiness, a warning of strong wind, the question
 // whether it rains, and the three-day forecast (or its error number).
 
-#include "forecast_reader.h"
-#include "weather_station.h"
+#include "kinds/weather/forecast_reader.h"
+#include "kinds/weather/weather_station.h"
 
 class TWavy;
 

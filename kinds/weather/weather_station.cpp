@@ -1,14 +1,14 @@
-#include "weather_station.h"
+#include "kinds/weather/weather_station.h"
 
 #include <charconv>
 #include <cmath>
 #include <optional>
 #include <string_view>
 
-#include "czech_dates.h"
-#include "servers.h"
-#include "sql.h"
-#include "weather_climate.h"
+#include "common/czech_dates.h"
+#include "common/servers.h"
+#include "db/sql.h"
+#include "kinds/weather/weather_climate.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "datetime.h"
+#include "common/datetime.h"
 
 struct TSQL;
 

@@ -1,12 +1,12 @@
-#include "canvas.h"
-#include "cp1250.h"
+#include "common/canvas.h"
+#include "common/cp1250.h"
 
 #include <QFontInfo>
 #include <QPainter>
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
-#include "test_pictures.h"
+#include "tests/common/test_pictures.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

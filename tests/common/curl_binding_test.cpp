@@ -1,4 +1,4 @@
-#include "curl_binding.h"
+#include "common/curl_binding.h"
 
 #include <gtest/gtest.h>
 

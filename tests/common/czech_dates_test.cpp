@@ -1,5 +1,5 @@
-#include "cp1250.h"
-#include "czech_dates.h"
+#include "common/cp1250.h"
+#include "common/czech_dates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "cp1250.h"
-#include "download.h"
-#include "http_server.h"
-#include "temp_dir.h"
-#include "text_helpers.h"
+#include "common/cp1250.h"
+#include "common/download.h"
+#include "common/text_helpers.h"
+#include "tests/support/http_server.h"
+#include "tests/support/temp_dir.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -1,11 +1,11 @@
-#include "drawing.h"
+#include "common/drawing.h"
 
 #include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "test_pictures.h"
+#include "tests/common/test_pictures.h"
 
 TEST(DrawText, CentredTextIsCentredAtEveryAngle) {
     for (const int angle : {0, 30, 90, 135, 180, 270}) {

@@ -1,5 +1,5 @@
-#include "cp1250.h"
-#include "identity.h"
+#include "common/cp1250.h"
+#include "common/identity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "crop.h"
-#include "jpeg.h"
-#include "pixlar.h"
+#include "common/crop.h"
+#include "common/jpeg.h"
+#include "common/pixlar.h"
 
 #include <cstdlib>
 
@@ -8,8 +8,8 @@
 #include <QImageWriter>
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
-#include "test_pictures.h"
+#include "tests/common/test_pictures.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "paths.h"
-#include "temp_dir.h"
+#include "common/paths.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

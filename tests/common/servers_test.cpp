@@ -1,8 +1,8 @@
-#include "cp1250.h"
-#include "download.h"
-#include "http_server.h"
-#include "servers.h"
-#include "temp_dir.h"
+#include "common/cp1250.h"
+#include "common/download.h"
+#include "common/servers.h"
+#include "tests/support/http_server.h"
+#include "tests/support/temp_dir.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "cp1250.h"
-#include "string_routines.h"
+#include "common/cp1250.h"
+#include "common/string_routines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "temp_dir.h"
-#include "text_file.h"
+#include "common/text_file.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

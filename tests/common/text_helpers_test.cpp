@@ -1,5 +1,5 @@
-#include "cp1250.h"
-#include "text_helpers.h"
+#include "common/cp1250.h"
+#include "common/text_helpers.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -2,11 +2,11 @@
 // What the access-layer tests share: the test server's values, a connection opened on it, and a
 // stand-in for the local server executable.
 
-#include "local_server.h"
-#include "mariadb_server.h"
-#include "sql.h"
-#include "tcp_proxy.h"
-#include "temp_dir.h"
+#include "db/local_server.h"
+#include "db/sql.h"
+#include "tests/support/mariadb/mariadb_server.h"
+#include "tests/support/tcp_proxy.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "db_test_support.h"
+#include "tests/db/db_test_support.h"
 
 #include <chrono>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "mysql_binding.h"
+#include "db/mysql_binding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "db_test_support.h"
+#include "tests/db/db_test_support.h"
 
-#include "cp1250.h"
+#include "common/cp1250.h"
 
 #include <regex>
 

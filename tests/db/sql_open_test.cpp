@@ -1,7 +1,7 @@
-#include "db_test_support.h"
+#include "tests/db/db_test_support.h"
 
-#include "cp1250.h"
-#include "mysql_binding.h"
+#include "common/cp1250.h"
+#include "db/mysql_binding.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
-#include "db_test_support.h"
+#include "tests/db/db_test_support.h"
 
-#include "cp1250.h"
-#include "mysql_binding.h"
-#include "sql_progress.h"
+#include "common/cp1250.h"
+#include "db/mysql_binding.h"
+#include "db/sql_progress.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,6 +1,6 @@
 // Sending a statement again after a lost connection: never a change the server may have applied.
 
-#include "db_test_support.h"
+#include "tests/db/db_test_support.h"
 
 namespace {
 

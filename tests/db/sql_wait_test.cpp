@@ -1,9 +1,9 @@
 // A server that stops answering: every call ends within the configured time, and the window's
 // event loop keeps running meanwhile.
 
-#include "db_test_support.h"
+#include "tests/db/db_test_support.h"
 
-#include "servers.h"
+#include "common/servers.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "alsa_binding.h"
+#include "platform/alsa_binding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Sound output: the WAV format read for playing, the recording output the tests use, and the ALSA
 // output on a machine without a sound card and on ALSA's "null" device.
-#include "audio.h"
+#include "platform/audio.h"
 
 #include <gtest/gtest.h>
 

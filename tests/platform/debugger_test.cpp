@@ -1,4 +1,4 @@
-#include "debugger.h"
+#include "platform/debugger.h"
 
 #include <gtest/gtest.h>
 

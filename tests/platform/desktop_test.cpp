@@ -1,6 +1,6 @@
-#include "desktop.h"
-#include "process.h"
-#include "temp_dir.h"
+#include "platform/desktop.h"
+#include "platform/process.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

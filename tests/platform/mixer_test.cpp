@@ -1,5 +1,5 @@
 // Master volume: ALSA's "Master" control, absent on a machine without a sound card.
-#include "mixer.h"
+#include "platform/mixer.h"
 
 #include <gtest/gtest.h>
 

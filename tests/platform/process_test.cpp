@@ -1,5 +1,5 @@
-#include "process.h"
-#include "temp_dir.h"
+#include "platform/process.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

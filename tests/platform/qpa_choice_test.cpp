@@ -1,5 +1,5 @@
 // The Qt platform on a Wayland desktop: XWayland where there is one, the user's choice always.
-#include "qpa_choice.h"
+#include "platform/qpa_choice.h"
 
 #include <gtest/gtest.h>
 

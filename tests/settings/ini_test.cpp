@@ -1,8 +1,8 @@
-#include "ini.h"
+#include "settings/ini.h"
 
-#include "cp1250.h"
-#include "list_file.h"
-#include "temp_dir.h"
+#include "common/cp1250.h"
+#include "settings/list_file.h"
+#include "tests/support/temp_dir.h"
 
 #include <csignal>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "profile.h"
+#include "settings/profile.h"
 
-#include "cp1250.h"
+#include "common/cp1250.h"
 
 #include <gtest/gtest.h>
 

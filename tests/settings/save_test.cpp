@@ -1,11 +1,11 @@
 // Saving beside other windows and beside files that cannot be read: a save writes what this
 // window changed, and never a file it could not read whole.
 
-#include "atomic_file.h"
-#include "cp1250.h"
-#include "ini.h"
-#include "temp_dir.h"
-#include "text_file.h"
+#include "common/cp1250.h"
+#include "common/text_file.h"
+#include "settings/atomic_file.h"
+#include "settings/ini.h"
+#include "tests/support/temp_dir.h"
 
 #include <chrono>
 #include <fstream>

@@ -1,6 +1,6 @@
 // The default sound set: the generated files and the snippet names the program asks for.
-#include "wav_file.h"
-#include "wav_fixture.h"
+#include "speech/wav_file.h"
+#include "tests/speech/wav_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The in-memory WAV: reading headers and samples, joining, silence, numbers and playing.
-#include "wav_file.h"
-#include "wav_fixture.h"
+#include "speech/wav_file.h"
+#include "tests/speech/wav_fixture.h"
 
 #include <gtest/gtest.h>
 

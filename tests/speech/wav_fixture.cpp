@@ -1,6 +1,6 @@
-#include "wav_fixture.h"
+#include "tests/speech/wav_fixture.h"
 
-#include "wav_file.h"
+#include "speech/wav_file.h"
 
 #include <fstream>
 #include <sstream>

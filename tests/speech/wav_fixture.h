@@ -2,9 +2,9 @@
 // Small WAV files made inside the tests, sound sets of such files, and a recording sound output
 // with a fake mixer installed for the length of a test.
 
-#include "audio.h"
-#include "mixer.h"
-#include "temp_dir.h"
+#include "platform/audio.h"
+#include "platform/mixer.h"
+#include "tests/support/temp_dir.h"
 
 #include <cstdint>
 #include <string>

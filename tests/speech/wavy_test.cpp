@@ -1,9 +1,9 @@
 // The speech object: the Czech phrase grammar as snippet sequences, the phrase bytes played, the
 // background play with its poll, the volume boost and the transcript line.
-#include "wavy.h"
+#include "speech/wavy.h"
 
-#include "datetime.h"
-#include "wav_fixture.h"
+#include "common/datetime.h"
+#include "tests/speech/wav_fixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "ftp_server.h"
+#include "tests/support/ftp_server.h"
 
 #include <QProcess>
 #include <arpa/inet.h>

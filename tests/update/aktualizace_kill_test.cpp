@@ -14,7 +14,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "update_site.h"
+#include "tests/update/update_site.h"
 
 extern char** environ;
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "aktualizace_log.h"
-#include "cp1250.h"
-#include "datetime.h"
-#include "ftp_klient.h"
-#include "identity.h"
-#include "paths.h"
-#include "update_site.h"
+#include "common/cp1250.h"
+#include "common/datetime.h"
+#include "common/identity.h"
+#include "common/paths.h"
+#include "tests/update/update_site.h"
+#include "update/aktualizace_log.h"
+#include "update/ftp_klient.h"
 
 namespace fs = std::filesystem;
 

@@ -5,14 +5,14 @@
 #include <thread>
 #include <unistd.h>
 
-#include "aktualizace.h"
-#include "aktualizace_programu.h"
-#include "cp1250.h"
-#include "czech_dates.h"
-#include "datetime.h"
-#include "identity.h"
-#include "paths.h"
-#include "update_site.h"
+#include "common/cp1250.h"
+#include "common/czech_dates.h"
+#include "common/datetime.h"
+#include "common/identity.h"
+#include "common/paths.h"
+#include "tests/update/update_site.h"
+#include "update/aktualizace.h"
+#include "update/aktualizace_programu.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "aktualizace.h"
-#include "ftp_server.h"
-#include "paths.h"
-#include "update_site.h"
+#include "common/paths.h"
+#include "tests/support/ftp_server.h"
+#include "tests/update/update_site.h"
+#include "update/aktualizace.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;

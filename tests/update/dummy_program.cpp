@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "cp1250.h"
-#include "restart.h"
+#include "app/dialogs/restart.h"
+#include "common/cp1250.h"
 
 namespace fs = std::filesystem;
 

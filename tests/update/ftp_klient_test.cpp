@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "cp1250.h"
-#include "ftp_klient.h"
-#include "ftp_okno.h"
-#include "ftp_server.h"
-#include "temp_dir.h"
+#include "common/cp1250.h"
+#include "tests/support/ftp_server.h"
+#include "tests/support/temp_dir.h"
+#include "update/ftp_klient.h"
+#include "update/ftp_okno.h"
 
 namespace fs = std::filesystem;
 

@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "soubory.h"
-#include "temp_dir.h"
-#include "update_site.h"
+#include "tests/support/temp_dir.h"
+#include "tests/update/update_site.h"
+#include "update/soubory.h"
 
 namespace fs = std::filesystem;
 

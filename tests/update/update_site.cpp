@@ -1,11 +1,11 @@
-#include "update_site.h"
+#include "tests/update/update_site.h"
 
 #include <ctime>
 #include <sys/stat.h>
 #include <utime.h>
 
-#include "aktualizace.h"
-#include "paths.h"
+#include "common/paths.h"
+#include "update/aktualizace.h"
 
 namespace fs = std::filesystem;
 

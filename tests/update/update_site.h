@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "ftp_server.h"
-#include "temp_dir.h"
+#include "tests/support/ftp_server.h"
+#include "tests/support/temp_dir.h"
 
 class TAktualizaceSoftware;
 

@@ -9,8 +9,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "temp_dir.h"
-#include "updater.h"
+#include "tests/support/temp_dir.h"
+#include "tools/update/updater.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

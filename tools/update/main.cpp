@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "updater.h"
+#include "tools/update/updater.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -1,4 +1,4 @@
-#include "updater.h"
+#include "tools/update/updater.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,7 +13,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "process.h"
+#include "platform/process.h"
 
 namespace fs = std::filesystem;
 

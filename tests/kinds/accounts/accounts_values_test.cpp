@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "accounts_reader.h"
-#include "accounts_values.h"
-#include "audio.h"
-#include "cp1250.h"
-#include "czech_dates.h"
-#include "datetime.h"
-#include "say_accounts.h"
-#include "wavy.h"
+#include "common/cp1250.h"
+#include "common/czech_dates.h"
+#include "common/datetime.h"
+#include "kinds/accounts/accounts_reader.h"
+#include "kinds/accounts/accounts_values.h"
+#include "kinds/accounts/say_accounts.h"
+#include "platform/audio.h"
+#include "speech/wavy.h"
 
 namespace {
 

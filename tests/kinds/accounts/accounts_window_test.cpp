@@ -18,14 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "accounts_kind.h"
-#include "cp1250.h"
-#include "drawing.h"
-#include "form_fixture.h"
-#include "local_server.h"
-#include "mariadb_server.h"
-#include "mysql_binding.h"
-#include "sql.h"
+#include "common/cp1250.h"
+#include "common/drawing.h"
+#include "db/local_server.h"
+#include "db/mysql_binding.h"
+#include "db/sql.h"
+#include "kinds/accounts/accounts_kind.h"
+#include "tests/support/mariadb/mariadb_server.h"
+#include "tests/support/window/form_fixture.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "portal_database.h"
+#include "tests/kinds/portal/portal_database.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "cp1250.h"
-#include "sql.h"
-#include "temp_dir.h"
+#include "common/cp1250.h"
+#include "db/sql.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

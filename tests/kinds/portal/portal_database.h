@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "db_test_support.h"
+#include "tests/db/db_test_support.h"
 
 // Drops `database` when it exists, creates it and runs the statements of `script` in it (each
 // ends with ";" at the end of a line, "--" starts a comment). False on failure.

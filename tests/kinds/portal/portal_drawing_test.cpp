@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "cp1250.h"
-#include "datetime.h"
-#include "portal_drawing.h"
+#include "common/cp1250.h"
+#include "common/datetime.h"
+#include "kinds/portal/portal_drawing.h"
 
 namespace {
 

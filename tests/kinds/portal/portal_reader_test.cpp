@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "datetime.h"
-#include "portal_database.h"
-#include "portal_reader.h"
-#include "sql.h"
+#include "common/datetime.h"
+#include "db/sql.h"
+#include "kinds/portal/portal_reader.h"
+#include "tests/kinds/portal/portal_database.h"
 
 namespace {
 

@@ -20,15 +20,15 @@
 #include <memory>
 #include <optional>
 
-#include "cp1250.h"
-#include "drawing.h"
-#include "form_fixture.h"
-#include "mysql_binding.h"
-#include "portal_database.h"
-#include "portal_kind.h"
-#include "screen.h"
-#include "sql.h"
-#include "temp_dir.h"
+#include "common/cp1250.h"
+#include "common/drawing.h"
+#include "db/mysql_binding.h"
+#include "db/sql.h"
+#include "kinds/portal/portal_kind.h"
+#include "platform/screen.h"
+#include "tests/kinds/portal/portal_database.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/window/form_fixture.h"
 
 namespace {
 

@@ -16,14 +16,14 @@
 #include <functional>
 #include <optional>
 
-#include "cp1250.h"
-#include "drawing.h"
-#include "form_fixture.h"
-#include "http_server.h"
-#include "local_server.h"
-#include "mysql_binding.h"
-#include "temperature_kind.h"
-#include "weather_fixture.h"
+#include "common/cp1250.h"
+#include "common/drawing.h"
+#include "db/local_server.h"
+#include "db/mysql_binding.h"
+#include "kinds/weather/temperature_kind.h"
+#include "tests/kinds/weather/weather_fixture.h"
+#include "tests/support/http_server.h"
+#include "tests/support/window/form_fixture.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "weather_fixture.h"
+#include "tests/kinds/weather/weather_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "db_test_support.h"
-#include "sql.h"
-#include "temp_dir.h"
+#include "db/sql.h"
+#include "tests/db/db_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "db_test_support.h"
+#include "tests/db/db_test_support.h"
 
 struct WeatherServers {
     std::string host = "127.0.0.1";

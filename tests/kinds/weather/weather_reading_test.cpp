@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "cp1250.h"
-#include "datetime.h"
-#include "db_test_support.h"
-#include "forecast_reader.h"
-#include "sql.h"
-#include "wavy.h"
-#include "weather_climate.h"
-#include "weather_speech.h"
-#include "weather_station.h"
+#include "common/cp1250.h"
+#include "common/datetime.h"
+#include "db/sql.h"
+#include "kinds/weather/forecast_reader.h"
+#include "kinds/weather/weather_climate.h"
+#include "kinds/weather/weather_speech.h"
+#include "kinds/weather/weather_station.h"
+#include "speech/wavy.h"
+#include "tests/db/db_test_support.h"
 
 namespace {
 

@@ -19,7 +19,6 @@ set_tests_properties(mariadb_stop PROPERTIES FIXTURES_CLEANUP mariadb TIMEOUT 60
 # environment variable HL_MARIADB_ENV names).
 # (Only global values here: other folders call it after the guard above skipped this file.)
 function(hl_use_mariadb target)
-    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
     target_compile_definitions(
         ${target} PRIVATE HL_MARIADB_ENV_FILE="${CMAKE_BINARY_DIR}/tests/mariadb/server.env")
 endfunction()

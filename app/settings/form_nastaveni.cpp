@@ -1,0 +1,384 @@
+#include "app/settings/form_nastaveni.h"
+
+#include "app/dialogs/dialogs.h"
+#include "common/cp1250.h"
+#include "common/paths.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <algorithm>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMaxSoundSets = 1000;
+constexpr int kMaxTime = 60;
+
+QString Ui(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+struct PageDef {
+    const char* caption;
+    const char* name; // the part of the control names after the type prefix
+};
+
+constexpr PageDef kPages[10] = {
+    {"OBECNÉ", "Obecne"}, {"HODINY", "Hodiny"},   {"TEPLOTA", "Teplota"},
+    {"MHD", "MHD"},       {"DOPRAVA", "Doprava"}, {"TELEVIZE", "Televize"},
+    {"MARELA", "Marela"}, {"ALBERT", "Albert"},   {"DOM. ÚČETNICTVÍ", "DomUcto"},
+    {"TEXT", "Text"},
+};
+
+QGroupBox* Group(const char* title, QWidget* parent) {
+    auto* group = new QGroupBox(Ui(title), parent);
+    return group;
+}
+
+QPlainTextEdit* Memo(const char* name, QWidget* parent) {
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(QLatin1String(name));
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    return memo;
+}
+
+QComboBox* DropDown(const char* name, QWidget* parent, std::initializer_list<const char*> items) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    combo->setEditable(false);
+    for (const char* item : items) combo->addItem(Ui(item));
+    return combo;
+}
+
+QString ListToText(const TIniSeznam& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i) text += '\n';
+        text += items[i];
+    }
+    return ToQString(text);
+}
+
+// The lines of a multi-line box, empty ones included; a final line break adds no line.
+TIniSeznam TextToList(const QString& text) {
+    TIniSeznam items;
+    if (text.isEmpty()) return items;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.back().isEmpty()) lines.removeLast();
+    for (const QString& line : lines) items.push_back(FromQString(line));
+    return items;
+}
+
+} // namespace
+
+std::vector<std::string> ListSoundSets(const fs::path& programFolder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(programFolder / "Wav", ec);
+    for (; !ec && it != fs::directory_iterator() && names.size() < kMaxSoundSets;
+         it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_directory(typeError)) continue;
+        const std::string native = it->path().filename().string();
+        // A name the code page cannot hold could never be found again from the settings.
+        const std::string name = Utf8ToCp1250(native);
+        if (Cp1250ToUtf8(name) != native) continue;
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TForm_Nastaveni::TForm_Nastaveni(TIni& ini, const fs::path& programFolder, int page,
+                                 QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      ini_(ini), original_(ini), programFolder_(programFolder) {
+    setObjectName(QStringLiteral("Form_Nastaveni"));
+    setWindowTitle(Ui("Nastavení"));
+    QFont normal = font();
+    normal.setPointSize(8);
+    setFont(normal);
+    setFixedSize(686, 261);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto* pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("PageControl1"));
+    QFont bold = pages->tabBar()->font();
+    bold.setBold(true);
+    pages->tabBar()->setFont(bold);
+    // Ten captions side by side in the fixed width, as the pages are the kinds in order.
+    pages->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 5px; }"));
+    pages->setUsesScrollButtons(false);
+    for (int kind = 0; kind < 10; ++kind) pages->addTab(MakePage(kind), Ui(kPages[kind].caption));
+    layout->addWidget(pages, 1);
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel_Tlacitka"));
+    auto* buttons = new QHBoxLayout(panel);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addStretch(1);
+    auto* ok = new QPushButton(Ui("&OK"), panel);
+    ok->setObjectName(QStringLiteral("Button_OK"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(Ui("&Storno"), panel);
+    cancel->setObjectName(QStringLiteral("Button_Storno"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addWidget(panel);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    Fill();
+    pages->setCurrentIndex(std::clamp(page, 0, 9));
+    // The first field of the page takes the focus, not the row of page captions.
+    QWidget* current = pages->currentWidget();
+    for (QWidget* w = current->nextInFocusChain(); w != current; w = w->nextInFocusChain()) {
+        if (!current->isAncestorOf(w)) break;
+        if (w->focusPolicy() & Qt::TabFocus) {
+            w->setFocus();
+            break;
+        }
+    }
+}
+
+QSpinBox* TForm_Nastaveni::AddTimeGroup(QWidget* page, QBoxLayout* column, std::int32_t* field,
+                                        const char* name, const char* label) {
+    QGroupBox* group = page->findChild<QGroupBox*>(QStringLiteral("GroupBox_Cas"));
+    if (!group) {
+        group = Group(" Čas zobrazení [s]: ", page);
+        group->setObjectName(QStringLiteral("GroupBox_Cas"));
+        group->setLayout(new QFormLayout);
+        column->addWidget(group);
+    }
+    auto* spin = new QSpinBox(group);
+    spin->setObjectName(QLatin1String(name));
+    spin->setRange(0, kMaxTime);
+    spin->setMinimumWidth(60);
+    auto* form = static_cast<QFormLayout*>(group->layout());
+    if (label)
+        form->addRow(Ui(label), spin);
+    else
+        form->addRow(spin);
+    spins_.push_back({spin, field, 0});
+    return spin;
+}
+
+QWidget* TForm_Nastaveni::MakePage(int kind) {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet_") + QLatin1String(kPages[kind].name));
+    auto* row = new QHBoxLayout(page);
+    auto* column = new QVBoxLayout;
+    row->addLayout(column);
+    auto addMemo = [&](const char* title, const char* name, TIniSeznam* field) {
+        QGroupBox* group = Group(title, page);
+        auto* box = new QVBoxLayout(group);
+        QPlainTextEdit* memo = Memo(name, group);
+        box->addWidget(memo);
+        row->addWidget(group, 1);
+        memos_.push_back({memo, field, {}});
+    };
+    auto addCombo = [&](const char* title, const char* name, std::int32_t* field,
+                        std::initializer_list<const char*> items) {
+        QGroupBox* group = Group(title, page);
+        auto* box = new QVBoxLayout(group);
+        QComboBox* combo = DropDown(name, group, items);
+        box->addWidget(combo);
+        column->addWidget(group);
+        combos_.push_back({combo, field, -1});
+    };
+
+    switch (kind) {
+    case 0: {
+        AddTimeGroup(page, column, &ini_.Obecne.CasNavigace, "SpinEdit_Obecne_CasNavigace",
+                     "Navigace:");
+        AddTimeGroup(page, column, &ini_.Obecne.CasChyby, "SpinEdit_Obecne_CasChyby",
+                     "Chybové hlášení:");
+        auto* zesilit = new QCheckBox(Ui("Při mluvení zesílit"), page);
+        zesilit->setObjectName(QStringLiteral("CheckBox_Obecne_Zesilit"));
+        auto* asynchro = new QCheckBox(Ui("Asynchronní zvuk"), page);
+        asynchro->setObjectName(QStringLiteral("CheckBox_Obecne_Asynchro"));
+        auto* checks = new QVBoxLayout;
+        checks->addWidget(zesilit);
+        checks->addWidget(asynchro);
+        checks->addStretch(1);
+        row->addLayout(checks);
+        QGroupBox* sound = Group(" Zvuk: ", page);
+        auto* box = new QVBoxLayout(sound);
+        auto* wavy = new QComboBox(sound);
+        wavy->setObjectName(QStringLiteral("ComboBox_Obecne_Wavy"));
+        wavy->setEditable(false);
+        box->addWidget(wavy);
+        auto* missing = new QLabel(sound);
+        missing->setObjectName(QStringLiteral("Label_Obecne_WavyChybi"));
+        missing->setWordWrap(true);
+        missing->setStyleSheet(QStringLiteral("color: #C00000;"));
+        missing->hide();
+        box->addWidget(missing);
+        box->addStretch(1);
+        row->addWidget(sound, 1);
+        break;
+    }
+    case 1:
+        AddTimeGroup(page, column, &ini_.Hodiny.Cas, "SpinEdit_Hodiny_Cas");
+        break;
+    case 2:
+        AddTimeGroup(page, column, &ini_.Teplota.Cas, "SpinEdit_Teplota_Cas");
+        break;
+    case 3: {
+        AddTimeGroup(page, column, &ini_.MHD.Cas, "SpinEdit_MHD_Cas");
+        QGroupBox* stop = Group(" Zastávka: ", page);
+        auto* box = new QVBoxLayout(stop);
+        auto* edit = new QLineEdit(stop);
+        edit->setObjectName(QStringLiteral("Edit_MHD_Zastavka"));
+        box->addWidget(edit);
+        column->addWidget(stop);
+        addMemo(" Směr do města: ", "Memo_MHD_SmerMesto", &ini_.MHD.SmerMesto);
+        break;
+    }
+    case 4:
+        AddTimeGroup(page, column, &ini_.Doprava.Cas, "SpinEdit_Doprava_Cas");
+        addMemo(" Destinace: ", "Memo_Doprava_Destinace", &ini_.Doprava.Destinace);
+        addCombo(" Vozidla: ", "ComboBox_Doprava_Vozidla", &ini_.Doprava.Vozidla,
+                 {"všechna", "pouze vlak", "pouze autobus"});
+        break;
+    case 5:
+        AddTimeGroup(page, column, &ini_.Televize.Cas, "SpinEdit_Televize_Cas");
+        addMemo(" Pořady o vesmíru: ", "Memo_Televize_Vesmir", &ini_.Televize.Vesmir);
+        break;
+    case 6:
+        AddTimeGroup(page, column, &ini_.Marela.Cas, "SpinEdit_Marela_Cas");
+        break;
+    case 7:
+        AddTimeGroup(page, column, &ini_.Albert.Cas, "SpinEdit_Albert_Cas");
+        addMemo(" Vynechané kapitoly: ", "Memo_Albert_VynechaneKapitoly",
+                &ini_.Albert.VynechaneKapitoly);
+        addMemo(" Hlídané zboží: ", "Memo_Albert_Hlidat", &ini_.Albert.Hlidat);
+        addCombo(" Market: ", "ComboBox_Albert_Market", &ini_.Albert.Market,
+                 {"supermarket", "hypermarket"});
+        break;
+    case 8:
+        AddTimeGroup(page, column, &ini_.DomUcto.Cas, "SpinEdit_DomUcto_Cas");
+        break;
+    case 9:
+        AddTimeGroup(page, column, &ini_.Text.Cas, "SpinEdit_Text_Cas");
+        break;
+    default:
+        break;
+    }
+    column->addStretch(1);
+    if (row->count() == 1) row->addStretch(1);
+    return page;
+}
+
+void TForm_Nastaveni::Fill() {
+    for (auto& b : spins_) {
+        b.spin->setValue(*b.field); // clamped to 0-60 by the control
+        b.shown = b.spin->value();
+    }
+    for (auto& b : combos_) {
+        const bool inRange = *b.field >= 0 && *b.field < b.combo->count();
+        b.combo->setCurrentIndex(inRange ? *b.field : -1);
+        b.shown = b.combo->currentIndex();
+    }
+    for (auto& b : memos_) {
+        b.memo->setPlainText(ListToText(*b.field));
+        b.shown = b.memo->toPlainText();
+    }
+    findChild<QCheckBox*>(QStringLiteral("CheckBox_Obecne_Zesilit"))
+        ->setChecked(ini_.Obecne.Zesilit);
+    findChild<QCheckBox*>(QStringLiteral("CheckBox_Obecne_Asynchro"))
+        ->setChecked(ini_.Obecne.Asynchro);
+    auto* stop = findChild<QLineEdit*>(QStringLiteral("Edit_MHD_Zastavka"));
+    stop->setText(ToQString(ini_.MHD.Zastavka));
+    shownStop_ = stop->text();
+
+    auto* wavy = findChild<QComboBox*>(QStringLiteral("ComboBox_Obecne_Wavy"));
+    int selected = -1;
+    for (const std::string& name : ListSoundSets(programFolder_)) {
+        if (name == ini_.Obecne.Wavy) selected = wavy->count();
+        wavy->addItem(ToQString(name));
+    }
+    if (selected < 0 && !ini_.Obecne.Wavy.empty()) {
+        // The stored set stays the choice while its folder is away: restoring the folder brings
+        // the voice back. The user is told it is missing.
+        wavy->insertItem(0, ToQString(ini_.Obecne.Wavy));
+        selected = 0;
+        auto* missing = findChild<QLabel*>(QStringLiteral("Label_Obecne_WavyChybi"));
+        const fs::path folder = programFolder_ / "Wav" / Cp1250ToUtf8(ini_.Obecne.Wavy);
+        missing->setText(Ui("Sada zvuků „") + ToQString(ini_.Obecne.Wavy) + Ui("“ chybí (složka ") +
+                         QString::fromStdString(folder.string()) +
+                         Ui("): program je bez ní potichu."));
+        missing->show();
+    }
+    if (selected < 0 && wavy->count() > 0) selected = 0;
+    wavy->setCurrentIndex(selected);
+    shownSoundSet_ = wavy->currentText();
+}
+
+void TForm_Nastaveni::Store() {
+    // A value the control could not show (a time above 60 from the file, an index outside the
+    // list) stays as it is unless the user changed the control.
+    for (const auto& b : spins_)
+        if (b.spin->value() != b.shown) *b.field = b.spin->value();
+    for (const auto& b : combos_)
+        if (b.combo->currentIndex() != b.shown) *b.field = b.combo->currentIndex();
+    for (const auto& b : memos_)
+        if (b.memo->toPlainText() != b.shown) *b.field = TextToList(b.memo->toPlainText());
+    ini_.Obecne.Zesilit =
+        findChild<QCheckBox*>(QStringLiteral("CheckBox_Obecne_Zesilit"))->isChecked();
+    ini_.Obecne.Asynchro =
+        findChild<QCheckBox*>(QStringLiteral("CheckBox_Obecne_Asynchro"))->isChecked();
+    // Texts the code page cannot hold would change on the way back: only an edit stores them.
+    const QString soundSet =
+        findChild<QComboBox*>(QStringLiteral("ComboBox_Obecne_Wavy"))->currentText();
+    if (soundSet != shownSoundSet_ || ini_.Obecne.Wavy.empty())
+        ini_.Obecne.Wavy = FromQString(soundSet); // no set stored: the first one listed
+    const QString stop = findChild<QLineEdit*>(QStringLiteral("Edit_MHD_Zastavka"))->text();
+    if (stop != shownStop_) ini_.MHD.Zastavka = FromQString(stop);
+}
+
+void TForm_Nastaveni::accept() {
+    Store();
+    std::vector<TIniChyba> chyby;
+    if (UlozIni(ini_, programFolder_, &chyby) != 0) {
+        std::string text(std::string("Nastavení se nepodařilo uložit.\r\r"_cz) + PopisChyb(chyby));
+        text += "\r\rZměny zůstávají v okně Nastavení: po odstranění příčiny je uložte tlačítkem "
+                "OK, nebo je zrušte tlačítkem Storno."_cz;
+        MessageBoxCZ(text, mtError, mbOK);
+        return;
+    }
+    QDialog::accept();
+}
+
+void TForm_Nastaveni::reject() {
+    static_cast<TIniHodnoty&>(ini_) = original_;
+    QDialog::reject();
+}
+
+bool EditSettings(int kind, TIni& ini, const fs::path& programFolder, QWidget* parent) {
+    TForm_Nastaveni dialog(ini, programFolder, kind, parent);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = dialog.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        dialog.move(frame.topLeft());
+    }
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool EditSettings(int kind, QWidget* parent) {
+    return EditSettings(kind, Ini, ProgramFolder(), parent);
+}

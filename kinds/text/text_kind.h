@@ -1,0 +1,18 @@
+#pragma once
+// The free-text kind: the launch text in large letters; two words have their own phrases.
+
+#include <string>
+
+#include "app/main/display_kind.h"
+
+class TextKind : public DisplayKind {
+public:
+    explicit TextKind(KindHost& host) : DisplayKind(host), KindText(host.LaunchText()) {}
+
+    void Show() override { ShowText(); }
+    void ShowText();
+
+private:
+    // The launch text, as the window keeps it.
+    const std::string& KindText;
+};

@@ -1,0 +1,427 @@
+// The main window: the display cycle of the clock, text and menu kinds, keys, the close timer,
+// the error announcement, closing and the menu items.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QTest>
+
+#include <climits>
+#include <fstream>
+
+#include "common/cp1250.h"
+#include "common/download.h"
+#include "common/drawing.h"
+#include "kinds/clock/clock_kind.h"
+#include "kinds/menu/menu_kind.h"
+#include "kinds/text/free_text.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
+#include "tests/support/http_server.h"
+#include "tests/support/window/form_fixture.h"
+
+namespace {
+
+using Snippets = std::vector<std::string>;
+
+TEST(Form1, ClockIsSeeThroughAroundTheFaceAndSaysTheTime) {
+    FormFixture f;
+    TForm1& form = f.Start({"HODINY"});
+    f.SaveScreenshot("hodiny.png");
+
+    EXPECT_EQ(form.size(), QSize(400, 400));
+    EXPECT_EQ(form.pos(), QPoint(760, 340));
+    EXPECT_FALSE(CompactScreen);
+    // The corners are white, so they are outside the window's shape; the face is inside.
+    EXPECT_EQ(PixelAt(form.canvasImage(), 0, 0), clWhite);
+    EXPECT_FALSE(form.mask().contains(QPoint(0, 0)));
+    EXPECT_FALSE(form.mask().contains(QPoint(399, 399)));
+    EXPECT_TRUE(form.mask().contains(QPoint(200, 200)));
+    EXPECT_TRUE(form.mask().contains(QPoint(200, 100)));
+
+    EXPECT_EQ(form.Speech().Snippets(), (Snippets{"_je.snd", "14.wav", "_hodin.snd", "0.wav",
+                                                  "5.wav", "_minut.snd", "konec.wav"}));
+}
+
+TEST(Form1, ClockFacePreparedAtStartMatchesOneDrawnOnTheSpot) {
+    FormFixture f;
+    TForm1& form = f.Start({"HODINY"});
+    const QImage prepared = form.canvasImage().copy();
+    // The face prepared while the window was set up is used once; a redraw draws it anew.
+    ShownKind<ClockKind>(form).ShowClock();
+    EXPECT_EQ(form.canvasImage(), prepared);
+}
+
+TEST(Form1, ClockAtFullHourSaysZeroMinutes) {
+    FormFixture f;
+    SetClock(EncodeDate(2026, 12, 12) + EncodeTime(14, 0, 0));
+    TForm1& form = f.Start({"hodiny"});
+    EXPECT_EQ(form.Speech().Snippets(), (Snippets{"_je.snd", "14.wav", "_hodin.snd", "0.wav",
+                                                  "0.wav", "_minut.snd", "konec.wav"}));
+}
+
+TEST(Form1, DigitKeysAreSpokenByEveryKind) {
+    FormFixture f;
+    TForm1& form = f.Start({"HODINY"});
+    QTest::keyClick(&form, Qt::Key_5);
+    EXPECT_EQ(form.Speech().Snippets(), (Snippets{"5.wav", "konec.wav"}));
+    QTest::keyClick(&form, Qt::Key_7, Qt::KeypadModifier);
+    EXPECT_EQ(form.Speech().Snippets(), (Snippets{"7.wav", "konec.wav"}));
+}
+
+TEST(Form1, TextKindSpeaksOnlyItsTwoWords) {
+    {
+        FormFixture f;
+        TForm1& form = f.Start({std::string("KLÁVESNICE"_cz)});
+        f.SaveScreenshot("text.png");
+        EXPECT_EQ(form.Speech().Snippets(), (Snippets{"_klavesnice.snd", "konec.wav"}));
+        // The panel's frame fills the 20 px margin; its inside starts 20 px in.
+        const QImage& image = form.canvasImage();
+        EXPECT_EQ(PixelAt(image, 0, image.height() / 2), 0xAAAAAAu);
+        EXPECT_EQ(PixelAt(image, 20, image.height() / 2), 0xEEEEEEu);
+        EXPECT_TRUE(form.mask().contains(QPoint(image.width() / 2, image.height() / 2)));
+    }
+    {
+        FormFixture f;
+        TForm1& form = f.Start({std::string("Klávesnice"_cz)});
+        EXPECT_TRUE(form.Speech().Snippets().empty());
+        EXPECT_EQ(form.KindText, std::string("Klávesnice"_cz));
+    }
+}
+
+// Texts of every length stay whole on a 1920-pixel screen: shown smaller, and below the smallest
+// readable size on more lines, always inside the panel.
+TEST(Form1, LongFreeTextShrinksThenWrapsInsideThePanel) {
+    const std::string pangram(std::string_view("Příliš žluťoučký kůň úpěl ďábelské ódy"_cz));
+    const std::string fourTimes = pangram + " " + pangram + " " + pangram + " " + pangram;
+    std::string many;
+    for (int i = 0; i < 8; ++i) many += (i ? " " : "") + pangram;
+    struct Case {
+        std::string text;
+        int size;  // 0: below 24 but not below 16
+        int lines; // 0: more than one
+        const char* png;
+    };
+    const Case cases[] = {
+        {pangram, 24, 1, nullptr},
+        {fourTimes, 0, 1, "text_smaller.png"},
+        {many, 16, 0, "text_wrapped.png"},
+        {std::string(300, 'W'), 16, 0, nullptr}, // one word longer than the screen
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 20) + " (" + std::to_string(c.text.size()) + ")");
+        FormFixture f;
+        TForm1& form = f.Start({c.text});
+        if (c.png) f.SaveScreenshot(c.png);
+
+        QImage probe(1, 1, QImage::Format_RGB32);
+        Canvas canvas(probe);
+        canvas.font = CanvasFont{"Arial", 24, fsBold, 0xFF0000};
+        const FreeTextLayout layout = LayOutFreeText(canvas, c.text, 1920 - 60);
+        if (c.size)
+            EXPECT_EQ(layout.size, c.size);
+        else
+            EXPECT_TRUE(layout.size > 16 && layout.size < 24) << layout.size;
+        if (c.lines)
+            EXPECT_EQ(layout.lines.size(), static_cast<std::size_t>(c.lines));
+        else
+            EXPECT_GT(layout.lines.size(), 1u);
+        // Nothing is lost: the lines hold the text's letters in order.
+        std::string joined, letters;
+        for (const std::string& line : layout.lines) {
+            EXPECT_LE(TextExtent(canvas, line).width(), 1920 - 60) << line;
+            joined += line;
+        }
+        std::erase(joined, ' ');
+        std::erase_if(letters = c.text, [](char ch) { return ch == ' '; });
+        EXPECT_EQ(joined, letters);
+
+        // The window fits the screen and no letter lies on the panel's frame: the frame's
+        // columns keep their colour from top to bottom.
+        const QImage& image = form.canvasImage();
+        EXPECT_LE(image.width(), 1920);
+        for (const int x : {5, image.width() - 6}) {
+            int overdrawn = 0;
+            for (int y = 20; y < image.height() - 20; ++y)
+                overdrawn += image.pixel(x, y) != image.pixel(x, 20);
+            EXPECT_EQ(overdrawn, 0) << "column " << x;
+        }
+    }
+}
+
+TEST(Form1, ClickOnAKindMenuItemStartsThatKind) {
+    struct Case {
+        QPoint at;
+        Qt::MouseButton button;
+        std::string kindText; // empty: nothing starts
+    };
+    const Case cases[] = {
+        {{170, 50}, Qt::LeftButton, "HODINY"},
+        {{300, 90 * 2 + 50 - 40}, Qt::LeftButton, "MHD"},    // on the frame of the row
+        {{10, 90 * 7 + 50 + 44}, Qt::LeftButton, "DOMUCTO"}, // the last row's lower frame
+        {{170, 745}, Qt::LeftButton, ""},                    // below the last row
+        {{170, 90 * 2 + 50}, Qt::MiddleButton, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kindText);
+        FormFixture f;
+        TForm1& form = f.Start({});
+        QTest::mouseClick(&form, c.button, {}, c.at);
+        EXPECT_EQ(form.KindText, c.kindText);
+        // The restart was tried (this program folder has no updater, so it says so).
+        EXPECT_EQ(form.Speech().Snippets().empty(), c.kindText.empty());
+    }
+}
+
+TEST(Form1, MenuWrapsAroundAndRedraws) {
+    FormFixture f;
+    TForm1& form = f.Start({});
+    EXPECT_EQ(form.size(), QSize(340, 750));
+    auto rowFill = [&form](int row) { return PixelAt(form.canvasImage(), 25, 90 * row + 50); };
+    EXPECT_EQ(rowFill(0), 0x004000u);
+    EXPECT_EQ(rowFill(7), 0x00CCCCu);
+    EXPECT_TRUE(form.Speech().Snippets().empty());
+
+    QTest::keyClick(&form, Qt::Key_Up);
+    EXPECT_EQ(ShownKind<MenuKind>(form).MenuIndex, 7);
+    EXPECT_EQ(rowFill(7), 0x004000u);
+    EXPECT_EQ(rowFill(0), 0x00CCCCu);
+    f.SaveScreenshot("menu.png");
+
+    QTest::keyClick(&form, Qt::Key_Down);
+    EXPECT_EQ(ShownKind<MenuKind>(form).MenuIndex, 0);
+    EXPECT_EQ(rowFill(0), 0x004000u);
+    // Each key restarts the countdown.
+    EXPECT_TRUE(form.CloseTimerEnabled());
+}
+
+TEST(Form1, MenuOnACompactScreen) {
+    FormFixture f;
+    SetScreenSize(ScreenSize{1280, 1024});
+    TForm1& form = f.Start({});
+    EXPECT_TRUE(CompactScreen);
+    EXPECT_EQ(form.size(), QSize(340, 510));
+    EXPECT_EQ(form.pos(), QPoint(470, 257));
+}
+
+TEST(Form1, MenuEnterWithoutTheUpdaterSaysSo) {
+    FormFixture f;
+    f.Settings([](TIni& ini) { ini.Obecne.CasChyby = 1; });
+    TForm1& form = f.Start({});
+    QTest::keyClick(&form, Qt::Key_Up);
+    std::filesystem::remove(f.programFolder() / "Hlasovnik.ini");
+    QTest::keyClick(&form, Qt::Key_Return);
+    EXPECT_EQ(form.KindText, "DOMUCTO");
+    // The settings were saved for the new process, but no update.dat can start it: the window
+    // announces the error instead of vanishing, and closes after the error time.
+    EXPECT_TRUE(std::filesystem::exists(f.programFolder() / "Hlasovnik.ini"));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Speech().Snippets(),
+              (Snippets{"chyba.wav", "_pozor.snd", "_chyba.snd", "konec.wav"}));
+    EXPECT_TRUE(FormFixture::WaitFor([&form] { return !form.isVisible(); }, 5000));
+}
+
+TEST(Form1, RestartPassesTheSelectionOfTheListKinds) {
+    {
+        FormFixture f;
+        TForm1& form = f.Start({"TELEVIZE", "3"});
+        EXPECT_EQ(form.RestartParameters(), (std::vector<std::string>{"TELEVIZE", "3"}));
+    }
+    FormFixture f;
+    TForm1& form = f.Start({"HODINY"});
+    EXPECT_EQ(form.RestartParameters(), (std::vector<std::string>{"HODINY"}));
+}
+
+TEST(Form1, ClosesAfterTheDisplayTimeButNeverWhileSpeaking) {
+    FormFixture f;
+    f.Settings([](TIni& ini) { ini.Hodiny.Cas = 1; });
+    TForm1& form = f.Start({"HODINY"});
+    EXPECT_EQ(form.CloseInterval(), 1000);
+    // The phrase lasts longer than the display time: the timer fires while it plays.
+    ASSERT_TRUE(f.audio.IsPlaying());
+    QElapsedTimer clock;
+    clock.start();
+    bool closedWhilePlaying = false;
+    while (form.isVisible() && clock.elapsed() < 10000) {
+        const bool playing = f.audio.IsPlaying();
+        QTest::qWait(20);
+        if (!form.isVisible() && playing && f.audio.IsPlaying()) closedWhilePlaying = true;
+    }
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(closedWhilePlaying);
+    EXPECT_GT(clock.elapsed(), 1000);
+}
+
+TEST(Form1, ErrorAnnouncementUsesTheErrorTime) {
+    FormFixture f;
+    f.Settings([](TIni& ini) {
+        ini.Text.Cas = 60;
+        ini.Obecne.CasChyby = 1;
+        ini.Obecne.Asynchro = false;
+    });
+    TForm1& form = f.Start({"pozor"});
+    EXPECT_EQ(form.CloseInterval(), 60000);
+    form.AnnounceError("Nelze stáhnout stránku"_cz, 12);
+    f.SaveScreenshot("chyba.png");
+
+    EXPECT_TRUE(form.ShortCloseTime);
+    EXPECT_EQ(form.CloseInterval(), 1000);
+    EXPECT_EQ(form.Speech().Snippets(), (Snippets{"chyba.wav", "_pozor.snd", "_chyba.snd",
+                                                  "_cislo.snd", "12.wav", "konec.wav"}));
+    // Red text on a panel whose frame is cut by the window's edges: nothing stays see-through.
+    const QImage& image = form.canvasImage();
+    EXPECT_EQ(PixelAt(image, 0, 0), BlendColour(0x220000, 0xAAAAAA, 20, 10, 15));
+    EXPECT_TRUE(form.mask().contains(QPoint(0, 0)));
+    bool red = false;
+    for (int x = 0; x < image.width() && !red; ++x)
+        red = PixelAt(image, x, image.height() / 2) == clRed;
+    EXPECT_TRUE(red);
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(FormFixture::WaitFor([&form] { return !form.isVisible(); }, 5000));
+    EXPECT_LT(clock.elapsed(), 3000);
+    // Re-armed later, the short time still holds.
+    form.ArmCloseTimer();
+    EXPECT_EQ(form.CloseInterval(), 1000);
+}
+
+TEST(Form1, DisplayTimeZeroKeepsTheWindowOpen) {
+    FormFixture f;
+    f.Settings([](TIni& ini) { ini.Hodiny.Cas = 0; });
+    TForm1& form = f.Start({"HODINY"});
+    EXPECT_EQ(form.CloseInterval(), 0);
+    QTest::qWait(300);
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST(Form1, HugeDisplayTimeWaitsAsLongAsTheTimerCan) {
+    FormFixture f;
+    f.Settings([](TIni& ini) { ini.Hodiny.Cas = 3'000'000; });
+    TForm1& form = f.Start({"HODINY"});
+    EXPECT_EQ(form.CloseInterval(), INT_MAX);
+    EXPECT_TRUE(form.CloseTimerEnabled());
+}
+
+TEST(Form1, FitWindowCutsToTheScreenAndCentres) {
+    FormFixture f;
+    SetScreenSize(ScreenSize{1280, 1024});
+    TForm1& form = f.Start({"HODINY"});
+    form.FitWindow(3000, 300);
+    EXPECT_EQ(form.size(), QSize(1280, 300));
+    EXPECT_EQ(form.pos(), QPoint(0, 362));
+    form.FitWindow(401, 301);
+    EXPECT_EQ(form.pos(), QPoint(439, 361));
+}
+
+TEST(Form1, ClosingSavesTheSettingsAndRemovesTheWorkingFolder) {
+    FormFixture f;
+    TForm1& form = f.Start({"HODINY"});
+    const std::filesystem::path work = WorkFolder;
+    ASSERT_FALSE(work.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(work));
+    std::filesystem::remove(f.programFolder() / "Hlasovnik.ini");
+    std::ofstream(work / "obrazek.jpg") << "x";
+
+    QTest::mouseDClick(&form, Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(std::filesystem::exists(work));
+    EXPECT_TRUE(std::filesystem::exists(f.programFolder() / "Hlasovnik.ini"));
+}
+
+TEST(Form1, PrintIsOnlyOfferedForAPrintableDetail) {
+    FormFixture f;
+    TForm1& form = f.Start({"HODINY"});
+    EXPECT_FALSE(form.MenuTisk()->isEnabled());
+
+    // The clock prints nothing, not even with a detail window open (a kind that prints: see
+    // the kinds table test).
+    QWidget detail;
+    form.DetailWindow = &detail;
+    detail.show();
+    form.UpdateMenuItems();
+    EXPECT_FALSE(form.MenuTisk()->isEnabled());
+
+    // Esc with the detail window open closes only the detail window.
+    form.MenuKonecClick();
+    EXPECT_FALSE(detail.isVisible());
+    EXPECT_TRUE(form.isVisible());
+    form.MenuKonecClick();
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST(Form1, PopupMenuItemsAndShortcuts) {
+    FormFixture f;
+    TForm1& form = f.Start({"HODINY"});
+    QStringList captions;
+    QStringList shortcuts;
+    for (QAction* action : form.PopupMenu1()->actions()) {
+        captions << action->text();
+        shortcuts << action->shortcut().toString();
+    }
+    EXPECT_EQ(captions, (QStringList{"Nastavení...", "Tisk...", "Aktualizace programu...",
+                                     "Přehled parametrů spuštění...", "Hlasovnik", "", "Konec"}));
+    EXPECT_EQ(shortcuts, (QStringList{"Ctrl+Return", "Ctrl+P", "F5", "F2", "F1", "", "Esc"}));
+}
+
+TEST(Form1, ProgressBarStartsEmptyAtTheTopRight) {
+    FormFixture f;
+    TForm1& form = f.Start({"TELEVIZE"});
+    form.FitWindow(800, 600);
+    form.ShowProgressBar();
+    const ProgressBar& bar = form.PageProgress();
+    EXPECT_EQ(bar.Left, 800 - 230);
+    EXPECT_EQ(bar.Top, 30);
+    const QImage& image = form.canvasImage();
+    // Black outline, an empty inside in the background colour, "0%" in 0x008080 at the right.
+    EXPECT_EQ(PixelAt(image, bar.Left, bar.Top), clBlack);
+    EXPECT_EQ(PixelAt(image, bar.Left + 4, bar.Top + 10), 0xD8E9ECu);
+    // The antialiased letters are olive (no blue), unlike the bar's background.
+    auto olive = [&image, &bar] {
+        for (int x = bar.Left + 150; x < bar.Left + 197; ++x)
+            for (int y = bar.Top + 3; y < bar.Top + 17; ++y) {
+                const ColourChannels c = SplitColour(PixelAt(image, x, y));
+                if (c.blue + 60 < c.red && c.blue + 60 < c.green) return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(olive());
+
+    form.PageProgress().Percent = 50;
+    form.DrawProgressBar();
+    EXPECT_EQ(PixelAt(image, bar.Left + 50, bar.Top + 10), 0x539EACu);
+    form.HideProgressBar();
+    EXPECT_EQ(PixelAt(image, bar.Left + 50, bar.Top + 10), clWhite);
+}
+
+TEST(Form1, DownloadsMoveTheShownBarAndKeepCookiesInTheWorkingFolder) {
+    TestHttpServer server;
+    server.pageSettingCookie("/prihlaseni", "relace=xyz42; Path=/", "ok");
+    server.page("/program", std::string(2'000'000, 'x'));
+    FormFixture f;
+    TForm1& form = f.Start({"TELEVIZE"});
+    const std::filesystem::path work = WorkFolder;
+    ASSERT_FALSE(work.empty());
+    EXPECT_EQ(DownloadFolder(), work);
+
+    form.FitWindow(800, 600);
+    const QImage& image = form.canvasImage();
+    const ProgressBar& bar = form.PageProgress();
+    // Hidden, the bar stays off the canvas while a page loads.
+    EXPECT_EQ(DownloadText(server.url("/program")).size(), 2'000'000u);
+    EXPECT_EQ(PixelAt(image, 800 - 130, 40), clWhite);
+
+    form.ShowProgressBar();
+    EXPECT_EQ(DownloadText(server.url("/prihlaseni")), "ok");
+    EXPECT_EQ(bar.Percent, 100);
+    EXPECT_EQ(PixelAt(image, bar.Left + 100, bar.Top + 4), 0x539EACu);
+    EXPECT_NE(ReadBytes(work / "cookies.txt").find("xyz42"), std::string::npos);
+
+    form.close();
+    EXPECT_TRUE(DownloadFolder().empty());
+    EXPECT_FALSE(std::filesystem::exists(work));
+}
+
+} // namespace

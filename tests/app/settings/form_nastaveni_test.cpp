@@ -1,0 +1,294 @@
+#include "app/settings/form_nastaveni.h"
+
+#include "common/cp1250.h"
+#include "tests/support/temp_dir.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+template <typename T> T* Find(const QWidget& form, const char* name) {
+    T* widget = form.findChild<T*>(QLatin1String(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+QPushButton* Button(const QWidget& form, const char* name) {
+    return Find<QPushButton>(form, name);
+}
+
+// A program folder with the sound sets `names` under Wav/.
+void MakeSoundSets(const TempDir& dir, std::initializer_list<const char*> names) {
+    for (const char* name : names) fs::create_directories(dir / "Wav" / name);
+}
+
+TEST(FormNastaveni, HasEveryControlOnItsPage) {
+    TempDir dir;
+    TIni ini;
+    TForm_Nastaveni form(ini, dir.path(), 0);
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Nastavení"));
+    EXPECT_EQ(form.size(), QSize(686, 261));
+    auto* pages = Find<QTabWidget>(form, "PageControl1");
+    ASSERT_EQ(pages->count(), 10);
+    const struct {
+        const char* caption;
+        std::vector<const char*> controls;
+    } expected[] = {
+        {"OBECNÉ",
+         {"SpinEdit_Obecne_CasNavigace", "SpinEdit_Obecne_CasChyby", "CheckBox_Obecne_Zesilit",
+          "CheckBox_Obecne_Asynchro", "ComboBox_Obecne_Wavy"}},
+        {"HODINY", {"SpinEdit_Hodiny_Cas"}},
+        {"TEPLOTA", {"SpinEdit_Teplota_Cas"}},
+        {"MHD", {"SpinEdit_MHD_Cas", "Edit_MHD_Zastavka", "Memo_MHD_SmerMesto"}},
+        {"DOPRAVA", {"SpinEdit_Doprava_Cas", "Memo_Doprava_Destinace", "ComboBox_Doprava_Vozidla"}},
+        {"TELEVIZE", {"SpinEdit_Televize_Cas", "Memo_Televize_Vesmir"}},
+        {"MARELA", {"SpinEdit_Marela_Cas"}},
+        {"ALBERT",
+         {"SpinEdit_Albert_Cas", "Memo_Albert_VynechaneKapitoly", "Memo_Albert_Hlidat",
+          "ComboBox_Albert_Market"}},
+        {"DOM. ÚČETNICTVÍ", {"SpinEdit_DomUcto_Cas"}},
+        {"TEXT", {"SpinEdit_Text_Cas"}},
+    };
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(pages->tabText(i), QString::fromUtf8(expected[i].caption));
+        QWidget* page = pages->widget(i);
+        for (const char* name : expected[i].controls)
+            EXPECT_NE(page->findChild<QWidget*>(QLatin1String(name)), nullptr)
+                << expected[i].caption << ' ' << name;
+        auto* timeGroup = page->findChild<QGroupBox*>(QStringLiteral("GroupBox_Cas"));
+        ASSERT_NE(timeGroup, nullptr);
+        EXPECT_EQ(timeGroup->title(), QString::fromUtf8(" Čas zobrazení [s]: "));
+    }
+    for (auto* spin : form.findChildren<QSpinBox*>()) {
+        EXPECT_EQ(spin->minimum(), 0);
+        EXPECT_EQ(spin->maximum(), 60);
+    }
+    EXPECT_EQ(Find<QPlainTextEdit>(form, "Memo_MHD_SmerMesto")->lineWrapMode(),
+              QPlainTextEdit::NoWrap);
+    auto* vozidla = Find<QComboBox>(form, "ComboBox_Doprava_Vozidla");
+    EXPECT_FALSE(vozidla->isEditable());
+    EXPECT_EQ(vozidla->itemText(2), QStringLiteral("pouze autobus"));
+    EXPECT_EQ(Button(form, "Button_OK")->text(), QStringLiteral("&OK"));
+    EXPECT_EQ(Button(form, "Button_Storno")->text(), QStringLiteral("&Storno"));
+}
+
+TEST(FormNastaveni, OkStoresTheChangedControls) {
+    TempDir dir;
+    MakeSoundSets(dir, {"acapela", "žena"});
+    TIni ini;
+    ini.MHD.SmerMesto = {"Centrum"};
+    ini.Albert.Market = 1;
+    TForm_Nastaveni form(ini, dir.path(), 3);
+
+    EXPECT_EQ(Find<QComboBox>(form, "ComboBox_Obecne_Wavy")->currentText(),
+              QStringLiteral("acapela"));
+    EXPECT_EQ(Find<QPlainTextEdit>(form, "Memo_MHD_SmerMesto")->toPlainText(),
+              QStringLiteral("Centrum"));
+    EXPECT_EQ(Find<QComboBox>(form, "ComboBox_Albert_Market")->currentIndex(), 1);
+
+    Find<QSpinBox>(form, "SpinEdit_Hodiny_Cas")->setValue(30);
+    Find<QSpinBox>(form, "SpinEdit_Obecne_CasChyby")->setValue(0);
+    Find<QCheckBox>(form, "CheckBox_Obecne_Zesilit")->setChecked(true);
+    Find<QCheckBox>(form, "CheckBox_Obecne_Asynchro")->setChecked(false);
+    Find<QComboBox>(form, "ComboBox_Obecne_Wavy")->setCurrentText(QString::fromUtf8("žena"));
+    Find<QLineEdit>(form, "Edit_MHD_Zastavka")->setText(QString::fromUtf8("Náměstí Míru"));
+    Find<QPlainTextEdit>(form, "Memo_MHD_SmerMesto")->setPlainText(QStringLiteral("a\n\nb\n"));
+    Find<QComboBox>(form, "ComboBox_Doprava_Vozidla")->setCurrentIndex(2);
+    Find<QComboBox>(form, "ComboBox_Albert_Market")->setCurrentIndex(0);
+    Find<QPlainTextEdit>(form, "Memo_Albert_Hlidat")->setPlainText(QString::fromUtf8("máslo"));
+    Button(form, "Button_OK")->click();
+
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    TIni expected;
+    expected.Hodiny.Cas = 30;
+    expected.Obecne.CasChyby = 0;
+    expected.Obecne.Zesilit = true;
+    expected.Obecne.Asynchro = false;
+    expected.Obecne.Wavy = std::string("žena"_cz);
+    expected.MHD.Zastavka = std::string("Náměstí Míru"_cz);
+    expected.MHD.SmerMesto = {"a", "", "b"}; // empty lines kept until the next load
+    expected.Doprava.Vozidla = 2;
+    expected.Albert.Market = 0;
+    expected.Albert.Hlidat = {std::string("máslo"_cz)};
+    EXPECT_EQ(ini, expected);
+}
+
+TEST(FormNastaveni, StornoAndClosingLeaveTheRecordAsItWas) {
+    TempDir dir;
+    TIni ini;
+    ini.Televize.Vesmir = {"Kosmos"};
+    const TIni before = ini;
+    for (const char* how : {"Button_Storno", "close"}) {
+        TForm_Nastaveni form(ini, dir.path(), 5);
+        Find<QSpinBox>(form, "SpinEdit_Televize_Cas")->setValue(60);
+        Find<QPlainTextEdit>(form, "Memo_Televize_Vesmir")->clear();
+        Find<QLineEdit>(form, "Edit_MHD_Zastavka")->clear();
+        if (std::string(how) == "close") {
+            form.show();
+            form.close();
+        } else {
+            Button(form, how)->click();
+        }
+        EXPECT_EQ(form.result(), QDialog::Rejected) << how;
+        EXPECT_EQ(ini, before) << how;
+    }
+}
+
+TEST(FormNastaveni, ValuesTheControlsCannotShowStayUnlessChanged) {
+    TempDir dir;
+    TIni ini;
+    ini.Marela.Cas = 120;
+    ini.Text.Cas = 120;
+    ini.Doprava.Vozidla = 7;
+    TForm_Nastaveni form(ini, dir.path(), 0);
+    EXPECT_EQ(Find<QSpinBox>(form, "SpinEdit_Marela_Cas")->value(), 60);
+    Find<QSpinBox>(form, "SpinEdit_Text_Cas")->setValue(20);
+    Button(form, "Button_OK")->click();
+    EXPECT_EQ(ini.Marela.Cas, 120);
+    EXPECT_EQ(ini.Text.Cas, 20);
+    EXPECT_EQ(ini.Doprava.Vozidla, 7);
+}
+
+TEST(FormNastaveni, SoundSets) {
+    const struct {
+        const char* what;
+        std::initializer_list<const char*> folders;
+        const char* stored;
+        const char* stores;
+    } cases[] = {
+        {"stored set selected", {"b", "a", "c"}, "c", "c"},
+        // A set whose folder is away stays chosen, first in the list.
+        {"removed set: kept", {"b", "a"}, "gone", "gone"},
+        {"no Wav folder: kept", {}, "acapela", "acapela"},
+        {"nothing stored: the first entry", {"b", "a"}, "", "a"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        MakeSoundSets(dir, c.folders);
+        dir.write("Wav/notes.txt", "not a folder");
+        TIni ini;
+        ini.Obecne.Wavy = c.stored;
+        TForm_Nastaveni form(ini, dir.path(), 0);
+        const bool told =
+            *c.stored && std::find_if(c.folders.begin(), c.folders.end(), [&](const char* f) {
+                             return std::string(f) == c.stored;
+                         }) == c.folders.end();
+        EXPECT_EQ(Find<QComboBox>(form, "ComboBox_Obecne_Wavy")->count(),
+                  static_cast<int>(c.folders.size()) + (told ? 1 : 0))
+            << c.what;
+        auto* notice = Find<QLabel>(form, "Label_Obecne_WavyChybi");
+        EXPECT_EQ(!notice->isHidden(), told) << c.what;
+        if (told) {
+            EXPECT_TRUE(notice->text().contains(QString::fromUtf8("„") + c.stored +
+                                                QString::fromUtf8("“ chybí")))
+                << notice->text().toStdString();
+        }
+        Button(form, "Button_OK")->click();
+        EXPECT_EQ(ini.Obecne.Wavy, c.stores) << c.what;
+        // Saved as well: the next start keeps the set.
+        TIni back;
+        NactiIni(back, dir.path());
+        EXPECT_EQ(back.Obecne.Wavy, c.stores) << c.what;
+    }
+}
+
+TEST(FormNastaveni, EditSettingsOpensOnThePageOfTheKind) {
+    TempDir dir;
+    TIni ini;
+    for (const bool confirm : {true, false}) {
+        int shownPage = -1;
+        QTimer::singleShot(0, [&] {
+            auto* form = qobject_cast<TForm_Nastaveni*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            shownPage = Find<QTabWidget>(*form, "PageControl1")->currentIndex();
+            Find<QSpinBox>(*form, "SpinEdit_Televize_Cas")->setValue(confirm ? 40 : 50);
+            Button(*form, confirm ? "Button_OK" : "Button_Storno")->click();
+        });
+        EXPECT_EQ(EditSettings(5, ini, dir.path()), confirm);
+        EXPECT_EQ(shownPage, 5); // "TELEVIZE"
+        EXPECT_EQ(ini.Televize.Cas, 40);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The modal window on top once the event loop runs, handed to `action`.
+void WhenModal(std::function<void(QWidget*)> action) {
+    QTimer::singleShot(0, [action = std::move(action)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        action(modal);
+    });
+}
+
+TEST(FormNastaveni, StartsOnTheFirstFieldOfThePage) {
+    TempDir dir;
+    TIni ini;
+    for (const auto& [kind, field] :
+         {std::pair{5, "SpinEdit_Televize_Cas"}, std::pair{0, "SpinEdit_Obecne_CasNavigace"}}) {
+        QString focused;
+        WhenModal([&focused](QWidget* form) {
+            if (QWidget* w = form->focusWidget()) focused = w->objectName();
+            Button(*form, "Button_Storno")->click();
+        });
+        EditSettings(kind, ini, dir.path());
+        EXPECT_EQ(focused.toStdString(), field);
+    }
+}
+
+TEST(FormNastaveni, AFailedSaveIsShownAndTheDialogStaysOpen) {
+    TempDir dir;
+    const fs::path folder = dir / "chybi"; // the files cannot be written there
+    TIni ini;
+    NactiIni(ini, folder);
+    QString message;
+    bool stillOpen = false;
+    WhenModal([&](QWidget* form) {
+        Find<QSpinBox>(*form, "SpinEdit_Hodiny_Cas")->setValue(33);
+        WhenModal([&](QWidget* box) {
+            EXPECT_EQ(box->objectName(), QStringLiteral("TMessageForm"));
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("Label1")))
+                message = label->text();
+            box->close();
+        });
+        Button(*form, "Button_OK")->click();
+        stillOpen = form->isVisible();
+        Button(*form, "Button_Storno")->click();
+    });
+    EXPECT_FALSE(EditSettings(1, ini, folder));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(message.contains(QString::fromStdString((folder / "Hlasovnik.ini").string())))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8("nelze zapsat: složka neexistuje")))
+        << message.toStdString();
+    EXPECT_EQ(ini.Hodiny.Cas, 5); // "Storno": as it was
+
+    // The folder made, OK saves and closes.
+    fs::create_directory(folder);
+    WhenModal([](QWidget* form) {
+        Find<QSpinBox>(*form, "SpinEdit_Hodiny_Cas")->setValue(33);
+        Button(*form, "Button_OK")->click();
+    });
+    EXPECT_TRUE(EditSettings(1, ini, folder));
+    TIni back;
+    NactiIni(back, folder);
+    EXPECT_EQ(back.Hodiny.Cas, 33);
+}
+
+} // namespace
