@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -19,9 +21,11 @@
 #include "cp1250.h"
 #include "detail_probe.h"
 #include "detail_window.h"
+#include "dialogs.h"
 #include "drawing.h"
 #include "form_fixture.h"
 #include "http_server.h"
+#include "message_form.h"
 #include "modal.h"
 #include "row_cursor.h"
 #include "screen.h"
@@ -112,6 +116,56 @@ public:
 private:
     static constexpr const char* kNames[] = {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME",
                                              "XDG_CONFIG_DIRS"};
+    TempDir folder_;
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+// A desktop of the test's own whose web browser is a script that writes down the page it was
+// asked to open. The system's MIME database stays (it lives in /usr/share); the private default
+// for web pages comes before any application of the machine.
+class BrowserDesktop {
+public:
+    BrowserDesktop() {
+        const std::pair<const char*, std::string> values[] = {
+            {"XDG_CONFIG_HOME", (folder_ / "config").string()},
+            {"XDG_CONFIG_DIRS", (folder_ / "etc-xdg").string()},
+            {"XDG_DATA_HOME", (folder_ / "data").string()},
+            {"XDG_DATA_DIRS", (folder_ / "share").string() + ":/usr/share"},
+        };
+        for (const auto& [name, value] : values) {
+            const char* old = std::getenv(name);
+            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            setenv(name, value.c_str(), 1);
+        }
+        const char* current = std::getenv("XDG_CURRENT_DESKTOP");
+        saved_.emplace_back("XDG_CURRENT_DESKTOP",
+                            current ? std::optional<std::string>(current) : std::nullopt);
+        unsetenv("XDG_CURRENT_DESKTOP");
+        const std::filesystem::path browser = folder_.write(
+            "bin/prohlizec", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"" +
+                                 opened().string() + "\"\n");
+        std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+        folder_.write("data/applications/hl-prohlizec.desktop",
+                      "[Desktop Entry]\nType=Application\nName=Prohlizec\nExec=\"" +
+                          browser.string() + "\" %u\nMimeType=text/html;\n");
+        folder_.write("config/mimeapps.list",
+                      "[Default Applications]\ntext/html=hl-prohlizec.desktop\n");
+    }
+    ~BrowserDesktop() {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                setenv(name, value->c_str(), 1);
+            else
+                unsetenv(name);
+        }
+    }
+    BrowserDesktop(const BrowserDesktop&) = delete;
+    BrowserDesktop& operator=(const BrowserDesktop&) = delete;
+
+    // What the browser was asked to open, one argument a line, once it has run.
+    std::filesystem::path opened() const { return folder_ / "opened.txt"; }
+
+private:
     TempDir folder_;
     std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
@@ -473,6 +527,63 @@ TEST_F(TelevisionWindow, DetailWithoutSynopsisShowsTheNotice) {
         EXPECT_LT(seen.milliseconds, 8000);
         // The notice in black under the title.
         EXPECT_TRUE(HasColour(seen.canvas, QRect(170, 130, 200, 16), clBlack));
+    }
+}
+
+// With a web browser on the desktop, a programme whose synopsis cannot be had offers its web
+// page, and "Ano" opens it in the browser; a programme without a link offers nothing.
+TEST_F(TelevisionWindow, WebPageIsOfferedOnlyForAProgrammeWithALink) {
+    BrowserDesktop browser;
+    for (const bool linked : {true, false}) {
+        SCOPED_TRACE(linked ? "a link" : "no link");
+        std::filesystem::remove(browser.opened());
+        TestHttpServer site;
+        const std::string link = linked ? "/porady/x/" : "";
+        site.page("/tv-program/", CtPage({{"21:00", "Film", link}, {"22:00", "Zprávy", ""}}));
+        site.page("/porady/x/", "<html><p>Nic</p></html>"); // no synopsis on it
+        FormFixture window;
+        WriteServers(window.programFolder(), site.base());
+        window.Settings([](TIni& ini) { ini.Televize.Cas = 0; });
+        SetClockAt(21, 30);
+        TForm1& form = window.Start({"TELEVIZE"});
+
+        // The branch has ended once its notice is drawn and the detail itself is the modal
+        // window again: an offer is made before that, and answered "Ano".
+        QString asked;
+        bool ended = false;
+        QTimer poll;
+        QElapsedTimer clock;
+        clock.start();
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<TMessageForm*>(modal)) {
+                asked = box->Label1->text();
+                for (QPushButton* button : box->Buttons)
+                    if (button && button->isVisible() && button->text() == QStringLiteral("&Ano"))
+                        button->click();
+                return;
+            }
+            auto* detail = qobject_cast<TForm_Detail*>(modal);
+            if (!detail || ended) return;
+            const bool drawn = HasColour(detail->canvasImage(), QRect(170, 130, 200, 16), clBlack);
+            if (!drawn && clock.elapsed() < 15000) return;
+            ended = drawn;
+            QTest::keyClick(detail, Qt::Key_Escape);
+        });
+        poll.start(20);
+        QTest::keyClick(&form, Qt::Key_Return);
+        poll.stop();
+        EXPECT_TRUE(ended);
+        EXPECT_FALSE(form.IsDetailShown());
+        if (linked) {
+            EXPECT_EQ(asked, DialogText("Chcete zobrazit webovou stránku pořadu ?"_cz));
+            ASSERT_TRUE(FormFixture::WaitFor(
+                [&browser] { return std::filesystem::exists(browser.opened()); }, 10000));
+            EXPECT_EQ(ReadBytes(browser.opened()), site.base() + link + "\n");
+        } else {
+            EXPECT_TRUE(asked.isEmpty()) << asked.toStdString();
+            EXPECT_FALSE(std::filesystem::exists(browser.opened()));
+        }
     }
 }
 

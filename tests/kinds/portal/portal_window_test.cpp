@@ -444,7 +444,7 @@ TEST_F(PortalWindow, MissingClientLibraryIsAnnounced) {
     WriteServers(f.programFolder(), TestLogin());
     TForm1& form = f.Start({"MARELA"});
     MySqlClient().Load();
-    ExpectError(form, std::string("Chybí soubor libmySQL.dll..."_cz), 0);
+    ExpectError(form, std::string("Chybí knihovna klienta MySQL (libmariadb.so.3)..."_cz), 0);
 }
 
 } // namespace
