@@ -69,6 +69,15 @@ std::string CtPage(const std::vector<Programme>& programmes) {
     return page + "</ul><p>sobota 12. 12. 2026</p></html>";
 }
 
+// A Spektrum schedule page (UTF-8) with today's table of these programmes; a start may be empty.
+std::string SpektrumPage(const std::vector<Programme>& programmes) {
+    std::string page = "<html><title>Program | TelevizeSpektrum</title><h2>Sobota 12 prosince</h2>"
+                       "<table><tr><th>Čas</th><th>Pořad</th></tr>";
+    for (const Programme& p : programmes)
+        page += "<tr><td class=\"cas\">" + p.start + "</td><td>" + p.title + "</td></tr>";
+    return page + "</table></html>";
+}
+
 // Whether the colour occurs in the rectangle of the canvas.
 bool HasColour(const QImage& image, QRect area, TColor colour) {
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -293,6 +302,49 @@ TEST_F(TelevisionWindow, RowsColoursBarAndSpeech) {
         EXPECT_EQ(HasColour(canvas, QRect(bar.right() + 10, 85, 1000 - 40 - bar.right() - 10, 10),
                             c.firstColour),
                   c.percent != 0 || c.barText != "(0%)   0 min");
+    }
+}
+
+TEST_F(TelevisionWindow, StartThatCannotBeReadNeitherBeginsADayNorRuns) {
+    struct Case {
+        const char* name;
+        std::vector<Programme> programmes;
+        std::vector<std::string> rows;
+        bool running; // the first row green, with its bar
+    };
+    const Case cases[] = {
+        // At 21:10 the morning is long over, the empty cell of 12:15 notwithstanding: the
+        // watched 9:30 programme in front of it is neither drawn nor spoken.
+        {"an empty start at noon",
+         {{"09:30", "Hubble ráno", ""},
+          {"", "Seriál", ""},
+          {"13:00", "Zprávy", ""},
+          {"21:00", "Film", ""},
+          {"22:30", "Noc", ""}},
+         {"21:00", "22:30"},
+         true},
+        {"no start readable", {{"", "Zprávy", ""}, {"?", "Film", ""}}, {"", "?"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.page("/Program.aspx", SpektrumPage(c.programmes));
+        FormFixture window;
+        WriteServers(window.programFolder(), server.base());
+        window.Settings([](TIni& ini) {
+            ini.Televize.Cas = 0;
+            ini.Televize.Vesmir = {"HUBBLE"};
+        });
+        SetClockAt(21, 10);
+        TForm1& form = window.Start({"TELEVIZE", "8"});
+        auto& kind = ShownKind<TelevisionKind>(form);
+        Items rows;
+        for (std::size_t row : kind.Rows) rows.push_back(kind.Porady[row].Zacatek);
+        EXPECT_EQ(rows, c.rows);
+        const QImage& canvas = form.canvasImage();
+        EXPECT_EQ(HasColour(canvas, QRect(170, 80, 200, 30), kGreen), c.running);
+        EXPECT_EQ(HasColour(canvas, QRect(600, 80, 360, 30), kGreen), c.running);
+        EXPECT_EQ(form.Speech().Items(),
+                  (Items{"_tv_stanice.snd", "_tv_spektrum.snd", "pause:0.5", "konec.wav"}));
     }
 }
 
