@@ -151,7 +151,6 @@ void TelevisionKind::ShowTelevision(int channel) {
     const std::string name(TvChannels[static_cast<std::size_t>(channel)].Nazev);
 
     FitWindow(1000, CompactScreen ? 560 : 620);
-    Host().ShowProgressBar();
     Canvas& c = canvas();
     const int w = c.Width();
     const int h = c.Height();
@@ -163,12 +162,15 @@ void TelevisionKind::ShowTelevision(int channel) {
     c.pen = {kDarkBlue, 1, true};
     c.MoveTo(30, 70);
     c.LineTo(w - 30, 70);
-    Host().HideProgressBar();
     DrawChannelLogo(c, name);
+    // The page-load bar over the logo while the schedule downloads.
+    Host().ShowProgressBar();
     Present();
 
     int count = 0;
-    if (!LoadChannelSchedule(channel, Porady, count)) {
+    const bool loaded = LoadChannelSchedule(channel, Porady, count);
+    Host().HideProgressBar();
+    if (!loaded) {
         Porady.clear();
         AnnounceErrorInPlace("Televize: chyba při načítání programu..."_cz, 0);
         Busy = false;

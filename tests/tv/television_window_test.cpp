@@ -29,6 +29,7 @@
 #include "television_kind.h"
 #include "temp_dir.h"
 #include "tv_fixtures.h"
+#include "tv_logos.h"
 
 namespace {
 
@@ -424,6 +425,32 @@ TEST_F(TelevisionWindow, DigitShowsThatChannelWithTheCountdownHeld) {
     // The navigation bar marks the third box now.
     const int box = 1000 / 11;
     EXPECT_EQ(PixelAt(form.canvasImage(), 20 + 2 * (1000 - box - 40) / 9 + 80, 575), 0x88FFFFu);
+}
+
+TEST_F(TelevisionWindow, PageLoadBarStandsOverTheLogoWhileThePageLoads) {
+    // Kino Svět, whose wide logo lies under the whole bar.
+    server.slowPage("/program", FixtureBytes("kino_svet.html"), std::chrono::milliseconds(1500));
+    const QRect bar(1000 - 30 - 200, 30, 200, 20);
+    QImage duringLoad;
+    QTimer::singleShot(500, [this, &duringLoad] { duringLoad = f.form().canvasImage().copy(); });
+    TForm1& form = f.Start({"TELEVIZE", "6"});
+    ASSERT_FALSE(duringLoad.isNull());
+    // The outline, the empty inside in its background colour, no programme drawn yet.
+    EXPECT_EQ(PixelAt(duringLoad, bar.left(), bar.top()), clBlack);
+    const TColor inside = PixelAt(duringLoad, bar.left() + 100, bar.top() + 10);
+    EXPECT_TRUE(inside == 0xD8E9ECu || inside == 0x539EACu) << std::hex << inside;
+    EXPECT_FALSE(HasColour(duringLoad, QRect(60, 80, 80, 30), clBlack));
+    duringLoad.save(QStringLiteral(HL_SCREENSHOT_DIR "/television_loading.png"), "PNG");
+
+    // Loaded: the bar is gone and the logo under it whole again, as drawn on the bare panel.
+    EXPECT_FALSE(form.PageProgress().Visible);
+    EXPECT_FALSE(Television().Rows.empty());
+    QImage alone(form.canvasImage().size(), QImage::Format_RGB32);
+    alone.fill(ToQColor(kGrey));
+    Canvas logo(alone);
+    DrawChannelLogo(logo, TvChannels[6].Nazev);
+    const QRect place(1000 - 30 - 225, 30, 225, 40);
+    EXPECT_EQ(form.canvasImage().copy(place), alone.copy(place));
 }
 
 // A stand-in viewer that writes its parameters beside itself.
