@@ -487,11 +487,14 @@ void TForm1::FormClose() {
 // --- Page-load progress bar ------------------------------------------------------------------
 
 void TForm1::ShowProgressBar() {
+    // Shown again in its place: what lies under it is the canvas without the bar.
+    if (progress_.Visible) progress_.Hide(canvas_);
     progress_.Visible = true;
     progress_.Width = 200;
     progress_.Height = 20;
     if (kind_) kind_->PlaceProgressBar(progress_, image_.width());
     progress_.Percent = 0;
+    progress_.TakeUnder(canvas_);
     DrawProgressBar();
 }
 

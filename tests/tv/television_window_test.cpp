@@ -33,6 +33,7 @@
 #include "television_kind.h"
 #include "temp_dir.h"
 #include "tv_fixtures.h"
+#include "tv_logos.h"
 
 namespace {
 
@@ -71,6 +72,15 @@ std::string CtPage(const std::vector<Programme>& programmes) {
         page += "</li>";
     }
     return page + "</ul><p>sobota 12. 12. 2026</p></html>";
+}
+
+// A Spektrum schedule page (UTF-8) with today's table of these programmes; a start may be empty.
+std::string SpektrumPage(const std::vector<Programme>& programmes) {
+    std::string page = "<html><title>Program | TelevizeSpektrum</title><h2>Sobota 12 prosince</h2>"
+                       "<table><tr><th>Čas</th><th>Pořad</th></tr>";
+    for (const Programme& p : programmes)
+        page += "<tr><td class=\"cas\">" + p.start + "</td><td>" + p.title + "</td></tr>";
+    return page + "</table></html>";
 }
 
 // Whether the colour occurs in the rectangle of the canvas.
@@ -350,6 +360,49 @@ TEST_F(TelevisionWindow, RowsColoursBarAndSpeech) {
     }
 }
 
+TEST_F(TelevisionWindow, StartThatCannotBeReadNeitherBeginsADayNorRuns) {
+    struct Case {
+        const char* name;
+        std::vector<Programme> programmes;
+        std::vector<std::string> rows;
+        bool running; // the first row green, with its bar
+    };
+    const Case cases[] = {
+        // At 21:10 the morning is long over, the empty cell of 12:15 notwithstanding: the
+        // watched 9:30 programme in front of it is neither drawn nor spoken.
+        {"an empty start at noon",
+         {{"09:30", "Hubble ráno", ""},
+          {"", "Seriál", ""},
+          {"13:00", "Zprávy", ""},
+          {"21:00", "Film", ""},
+          {"22:30", "Noc", ""}},
+         {"21:00", "22:30"},
+         true},
+        {"no start readable", {{"", "Zprávy", ""}, {"?", "Film", ""}}, {"", "?"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.page("/Program.aspx", SpektrumPage(c.programmes));
+        FormFixture window;
+        WriteServers(window.programFolder(), server.base());
+        window.Settings([](TIni& ini) {
+            ini.Televize.Cas = 0;
+            ini.Televize.Vesmir = {"HUBBLE"};
+        });
+        SetClockAt(21, 10);
+        TForm1& form = window.Start({"TELEVIZE", "8"});
+        auto& kind = ShownKind<TelevisionKind>(form);
+        Items rows;
+        for (std::size_t row : kind.Rows) rows.push_back(kind.Porady[row].Zacatek);
+        EXPECT_EQ(rows, c.rows);
+        const QImage& canvas = form.canvasImage();
+        EXPECT_EQ(HasColour(canvas, QRect(170, 80, 200, 30), kGreen), c.running);
+        EXPECT_EQ(HasColour(canvas, QRect(600, 80, 360, 30), kGreen), c.running);
+        EXPECT_EQ(form.Speech().Items(),
+                  (Items{"_tv_stanice.snd", "_tv_spektrum.snd", "pause:0.5", "konec.wav"}));
+    }
+}
+
 TEST_F(TelevisionWindow, WatchedProgrammeIsSpokenWithItsStartAndLength) {
     server.page(
         "/tv-program/",
@@ -426,6 +479,32 @@ TEST_F(TelevisionWindow, DigitShowsThatChannelWithTheCountdownHeld) {
     // The navigation bar marks the third box now.
     const int box = 1000 / 11;
     EXPECT_EQ(PixelAt(form.canvasImage(), 20 + 2 * (1000 - box - 40) / 9 + 80, 575), 0x88FFFFu);
+}
+
+TEST_F(TelevisionWindow, PageLoadBarStandsOverTheLogoWhileThePageLoads) {
+    // Kino Svět, whose wide logo lies under the whole bar.
+    server.slowPage("/program", FixtureBytes("kino_svet.html"), std::chrono::milliseconds(1500));
+    const QRect bar(1000 - 30 - 200, 30, 200, 20);
+    QImage duringLoad;
+    QTimer::singleShot(500, [this, &duringLoad] { duringLoad = f.form().canvasImage().copy(); });
+    TForm1& form = f.Start({"TELEVIZE", "6"});
+    ASSERT_FALSE(duringLoad.isNull());
+    // The outline, the empty inside in its background colour, no programme drawn yet.
+    EXPECT_EQ(PixelAt(duringLoad, bar.left(), bar.top()), clBlack);
+    const TColor inside = PixelAt(duringLoad, bar.left() + 100, bar.top() + 10);
+    EXPECT_TRUE(inside == 0xD8E9ECu || inside == 0x539EACu) << std::hex << inside;
+    EXPECT_FALSE(HasColour(duringLoad, QRect(60, 80, 80, 30), clBlack));
+    duringLoad.save(QStringLiteral(HL_SCREENSHOT_DIR "/television_loading.png"), "PNG");
+
+    // Loaded: the bar is gone and the logo under it whole again, as drawn on the bare panel.
+    EXPECT_FALSE(form.PageProgress().Visible);
+    EXPECT_FALSE(Television().Rows.empty());
+    QImage alone(form.canvasImage().size(), QImage::Format_RGB32);
+    alone.fill(ToQColor(kGrey));
+    Canvas logo(alone);
+    DrawChannelLogo(logo, TvChannels[6].Nazev);
+    const QRect place(1000 - 30 - 225, 30, 225, 40);
+    EXPECT_EQ(form.canvasImage().copy(place), alone.copy(place));
 }
 
 // A stand-in viewer that writes its parameters beside itself.
