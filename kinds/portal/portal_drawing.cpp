@@ -13,10 +13,9 @@ constexpr TColor kYellow = 0x00FFFF;
 constexpr TColor kGrey = 0x808080;
 constexpr int kFirstRowTop = 70;
 constexpr int kRowHeight = 40;
-// The rows' texts stay this far inside the panel's edge (the window less its 20-pixel frame), and
-// this far from the next text on their line; the bottom area keeps its 40-pixel margins.
+// Texts stay this far inside the panel's edge (the window less its 20-pixel frame), and this far
+// from the next text on their line.
 constexpr int kPanelMargin = 30;
-constexpr int kBottomMargin = 40;
 constexpr int kGap = 10;
 
 void SetFont(Canvas& c, int size, FontStyles style, TColor color) {
@@ -107,7 +106,7 @@ void DrawPortalBottom(Canvas& c, const TPortalData& data, bool compact) {
                  SqlDateToCzech(exam.Date) + "  /  ";
     const int examsLeft = compact ? 260 : 40;
     DrawTextInWidth(c, examsLeft, compact ? ch - 60 : ch - 90, WithoutLast(exams, 5),
-                    cw - kBottomMargin - examsLeft, haLeft, vaBottom);
+                    cw - kPanelMargin - examsLeft, haLeft, vaBottom);
 
     const int line = compact ? ch - 30 : ch - 60;
     if (data.UnreadMessages > 0) {

@@ -69,7 +69,7 @@ TEST(PortalRows, LongTextsStopAtTheirColumns) {
          true},
         {"name up to the panel", QRect(250, 150, 980 - 250, 36), 260, 970, notPanel, true},
         {"short name", QRect(250, 190, 980 - 250, 36), 260, 970, notPanel, false},
-        {"nearest exams", QRect(30, 650 - 90 - 36, 950, 36), 40, 960, notPanel, true},
+        {"nearest exams", QRect(30, 650 - 90 - 36, 950, 36), 40, 970, notPanel, true},
     };
     for (const ColumnText& text : texts) EXPECT_TRUE(InColumn(image, text));
 }

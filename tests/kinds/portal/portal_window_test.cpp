@@ -226,7 +226,7 @@ TEST_F(PortalWindow, PersonsCountsAndSpeechAtAFixedTime) {
                        fsBold, IsBlue});
     // Three exams are more than the panel holds at this size: cut with "…" at its edge.
     EXPECT_TRUE(InColumn(
-        image, {"nearest exams", QRect(30, h - 90 - 36, w - 50, 36), 40, w - 40, IsBlue, true}));
+        image, {"nearest exams", QRect(30, h - 90 - 36, w - 50, 36), 40, w - 30, IsBlue, true}));
     ExpectText(image, {std::string("Nepřečtené vzkazy: 2!"_cz), 40, h - 60, haLeft, vaBottom, 24,
                        fsBold, IsRed});
     ExpectText(image, {std::string("Aktuální změny v kalendáři: 2!"_cz), w - 40, h - 60, haRight,
