@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cp1250.h"
+#include "datetime.h"
 #include "dialogs.h"
 #include "entry.h"
 #include "form1.h"
@@ -38,9 +39,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (const QByteArray fixed = qgetenv("HLASOVNIK_FIXED_TIME"); !fixed.isEmpty()) {
-        if (const auto at = ParseFixedTime(fixed.toStdString())) SetClock(*at);
-    }
+    FixClockFromEnvironment();
 
     std::vector<std::string> parameters;
     for (int i = 1; i < argc; ++i) parameters.push_back(Utf8ToCp1250(argv[i]));

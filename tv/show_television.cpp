@@ -199,7 +199,8 @@ void TelevisionKind::ShowTelevision(int channel) {
         }
         SetFont(c, CompactScreen ? 22 : 24, colour);
         DrawText(c, 140, y, 0, porad.Zacatek, haRight, vaTop);
-        DrawText(c, 170, y, 0, porad.Nazev, haLeft, vaTop);
+        // The title comes last: it stops short of the length and the bar, or of the panel's edge.
+        int titleRight = w - 30;
 
         c.font.size = 12;
         std::string length = std::to_string(porad.Delka) + " min";
@@ -210,11 +211,17 @@ void TelevisionKind::ShowTelevision(int channel) {
                 percent = static_cast<int>(std::nearbyint(elapsed * 100.0 / porad.Delka));
             length = "(" + std::to_string(percent) + "%)   " + length;
         }
-        if (porad.Delka > 0) DrawText(c, w - 40, y, 0, length, haRight, vaTop);
+        if (porad.Delka > 0) {
+            DrawText(c, w - 40, y, 0, length, haRight, vaTop);
+            titleRight = w - 40 - TextExtent(c, length).width();
+        }
         if (running) {
             const QSize extent = TextExtent(c, length);
             DrawProgrammeProgress(c, w - extent.width() - 150, y, extent.height(), percent);
+            titleRight = std::min(titleRight, w - extent.width() - 150);
         }
+        SetFont(c, CompactScreen ? 22 : 24, colour);
+        DrawTextInWidth(c, 170, y, porad.Nazev, titleRight - 10 - 170, haLeft, vaTop);
         Rows.push_back(i);
     }
     // The cursor covers the rows drawn; each row opens its own programme.

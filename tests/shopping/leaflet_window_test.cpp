@@ -229,6 +229,42 @@ protected:
     }
 };
 
+TEST_F(LeafletWindow, LongTextsStopAtTheirColumns) {
+    // No pictures: the boxes stay bare panel, so nothing may show between the columns.
+    site.page(
+        kThisWeek,
+        LeafletPage({"Ovoce, zelenina, bylinky a čerstvé saláty z farem celé republiky", "Pečivo"},
+                    {{"Mléko polotučné trvanlivé z českých farem, balení po dvanácti kusech",
+                      "Balení • 1 l", "2499,90", "3999,90", "/obr/zadny.jpg"},
+                     {"Rajčata cherry na větvičce z českých skleníků, prémiová kvalita",
+                      "Balení 250 g • Původ: Česká republika • Odrůda cherry • Skladujte v "
+                      "chladu a suchu, chraňte před přímým slunečním zářením",
+                      "39,90", "59,90", "/obr/zadny.jpg"}}));
+    TForm1& form = f.Start({"ALBERT"});
+    f.SaveScreenshot("albert_dlouhe_texty.png");
+    const QImage& canvas = form.canvasImage();
+    const auto notPanel = [](TColor c) { return c != kPanel; };
+    const auto greenish = [](TColor c) {
+        return Green(c) > Red(c) + 40 && Green(c) > Blue(c) + 40;
+    };
+    // The chapter's name stays centred between the logo and the status lines.
+    const int statusLeft =
+        970 - Extent("Platnost: Platnost  9. 12. – 15. 12."_cz, 12, fsBold).width();
+    const int half = std::min(500 - 110, statusLeft - 10 - 500);
+    const ColumnText texts[] = {
+        {"chapter", QRect(100, 25, 880, 30), 500 - half, 500 + half, greenish, true},
+        // The watched row: its name after the flame up to the picture, the price from the picture
+        // to x = 880 (even a price that long is cut rather than covered), the small column.
+        {"name 0", QRect(85, 80, 725 - 85, 36), 90, 610, notPanel, true},
+        {"price 0", QRect(611, 80, 884 - 611, 36), 725, 880, notPanel, true},
+        {"price before 0", QRect(881, 84, 99, 17), 884, 970, notPanel, false},
+        {"name 1", QRect(50, 144, 725 - 50, 36), 60, 610, notPanel, true},
+        // The description under the name and the picture.
+        {"description 1", QRect(50, 182, 884 - 50, 17), 60, 721, notPanel, true},
+    };
+    for (const ColumnText& text : texts) EXPECT_TRUE(InColumn(canvas, text));
+}
+
 TEST_F(LeafletWindow, AppearsFirstInItsOwnSize) {
     // As the program starts it: the window shows at the kind's first sizing, not before, even
     // though the leaflet's preparation brings it to the front.

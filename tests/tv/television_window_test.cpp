@@ -251,6 +251,27 @@ TEST_F(TelevisionWindow, ShowsAndSpeaksTheChannel) {
     EXPECT_EQ(form.Speech().Items(), ChannelOneWarning(21, Number(0), 60));
 }
 
+TEST_F(TelevisionWindow, LongTitlesStopShortOfTheBarAndTheLength) {
+    server.page("/tv-program/",
+                CtPage({{"21:00", "Jak se staví nejdelší mosty a tunely světa, díl první", ""},
+                        {"22:00", "Jak se staví nejdelší mosty a tunely světa, díl druhý", ""},
+                        {"23:00", "Zprávy", ""}}));
+    TForm1& form = f.Start({"TELEVIZE"});
+    f.SaveScreenshot("televize_dlouhe_nazvy.png");
+    const QImage& canvas = form.canvasImage();
+    const auto notPanel = [](TColor c) { return c != kGrey; };
+    // At 21:30 the first row runs, with its bar; the second has its length at the right; the
+    // last, of no length, has the room up to the panel's edge.
+    const int bar = BarPlace(1000, 80, "(50%)   60 min").left();
+    const int length = 960 - Extent("60 min", 12, fsBold).width();
+    const ColumnText titles[] = {
+        {"running", QRect(150, 80, bar - 150, 36), 170, bar - 10, notPanel, true},
+        {"next", QRect(150, 125, length - 150, 36), 170, length - 10, notPanel, true},
+        {"short", QRect(150, 170, 830, 36), 170, 970, notPanel, false},
+    };
+    for (const ColumnText& title : titles) EXPECT_TRUE(InColumn(canvas, title));
+}
+
 TEST_F(TelevisionWindow, CompactScreenIsSmaller) {
     SetScreenSize(ScreenSize{1280, 1024});
     TForm1& form = f.Start({"TELEVIZE", "1"});
