@@ -59,6 +59,24 @@ void BM_ReplaceCounted(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplaceCounted)->Apply(PageSizes);
 
+void BM_DecodeNumericEntities(benchmark::State& state) {
+    Run(state, [](const std::string& page) { return DecodeNumericEntities(page); });
+}
+BENCHMARK(BM_DecodeNumericEntities)->Apply(PageSizes);
+
+// References whose leading zeros run on and on, half of them never closed.
+void BM_DecodeNumericEntitiesLongZeros(benchmark::State& state) {
+    const auto size = static_cast<std::size_t>(state.range(0));
+    std::string page;
+    page.reserve(size + 2'000);
+    for (bool closed = true; page.size() < size; closed = !closed)
+        page += "&#x" + std::string(1'000, '0') + (closed ? "9a;" : "9a");
+    for (auto _ : state) benchmark::DoNotOptimize(DecodeNumericEntities(page));
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_DecodeNumericEntitiesLongZeros)->Apply(PageSizes);
+
 // A page of nothing but "<": every removal step would find no ">" behind it.
 void BM_HtmlToTextOnlyOpenings(benchmark::State& state) {
     const std::string page(static_cast<std::size_t>(state.range(0)), '<');

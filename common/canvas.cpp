@@ -198,6 +198,15 @@ QSize Canvas::TextExtent(std::string_view text) const {
                  fm.ascent() + fm.descent());
 }
 
+int Canvas::TextInkWidth(std::string_view text) const {
+    const QFont f = QtFont();
+    const QFontMetrics fm = image_ ? QFontMetrics(f, image_) : QFontMetrics(f, external_->device());
+    const QString s = ToQString(text.substr(0, kMaxDrawnText));
+    if (s.isEmpty()) return 0;
+    return fm.horizontalAdvance(s) + std::max(0, -fm.leftBearing(s.front())) +
+           std::max(0, -fm.rightBearing(s.back()));
+}
+
 void Canvas::TextOut(int x, int y, std::string_view text) {
     Painter p(*this);
     if (!p) return;

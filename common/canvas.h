@@ -130,6 +130,9 @@ public:
     QSize TextExtent(std::string_view text) const;
     int TextWidth(std::string_view text) const { return TextExtent(text).width(); }
     int TextHeight(std::string_view text) const { return TextExtent(text).height(); }
+    // The width a text covers when drawn: its advance, widened by whatever of its first letter
+    // reaches left of the start and of its last letter right of the advance (italics).
+    int TextInkWidth(std::string_view text) const;
 
     // Pictures: unscaled with the top-left corner at (x, y), or stretched into (x1, y1)–(x2, y2).
     // Transparent parts of the picture leave the canvas as it is.

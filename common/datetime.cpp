@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -82,6 +83,30 @@ TDateTime Today() {
 void SetClock(std::optional<TDateTime> at) {
     g_fixedAt.store(at.value_or(0));
     g_fixed.store(at.has_value());
+}
+
+std::optional<TDateTime> ParseFixedTime(std::string_view text) {
+    TDateTime day = Today();
+    const std::size_t gap = text.find_first_of(" T");
+    if (gap != std::string_view::npos) {
+        const std::string_view date = text.substr(0, gap);
+        int year = 0, month = 0, dayOfMonth = 0;
+        if (date.size() != 10 || date[4] != '-' || date[7] != '-' ||
+            !ParseUInt(date.substr(0, 4), year) || !ParseUInt(date.substr(5, 2), month) ||
+            !ParseUInt(date.substr(8, 2), dayOfMonth) || !IsValidDate(year, month, dayOfMonth))
+            return std::nullopt;
+        day = EncodeDate(year, month, dayOfMonth);
+        text = text.substr(gap + 1);
+    }
+    const std::optional<TDateTime> time = ParseTime(text);
+    if (!time) return std::nullopt;
+    return day + *time;
+}
+
+void FixClockFromEnvironment() {
+    const char* fixed = std::getenv("HLASOVNIK_FIXED_TIME");
+    if (!fixed || !*fixed) return;
+    if (const std::optional<TDateTime> at = ParseFixedTime(fixed)) SetClock(*at);
 }
 
 bool IsLeapYear(int year) {

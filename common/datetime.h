@@ -15,6 +15,13 @@ TDateTime Today();
 // Fixes the clock at `at` (tests); std::nullopt returns to the system clock.
 void SetClock(std::optional<TDateTime> at);
 
+// A fixed clock for checks and screenshots (HLASOVNIK_FIXED_TIME): "YYYY-MM-DD HH:MM[:SS]"
+// (also with "T" between) or "HH:MM[:SS]" for today; nothing when the text is neither.
+std::optional<TDateTime> ParseFixedTime(std::string_view text);
+// Fixes the clock at the time HLASOVNIK_FIXED_TIME gives, when it gives one. The program and the
+// viewers it starts (which inherit its environment) call it first, so they share one clock.
+void FixClockFromEnvironment();
+
 struct DateParts {
     int year = 0, month = 0, day = 0;
 };

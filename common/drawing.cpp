@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "common/numbers.h"
 
@@ -64,6 +65,34 @@ void DrawText(Canvas& canvas, int x, int y, int angle, std::string_view text, in
     const int refX = RoundEven(x - w * c - h * s);
     const int refY = RoundEven(y + w * s - h * c);
     TextOutRotated(canvas, angle, refX, refY, text);
+}
+
+std::string FitTextToWidth(const Canvas& canvas, std::string_view text, int width) {
+    if (text.size() <= Canvas::kMaxDrawnText && canvas.TextInkWidth(text) <= width)
+        return std::string(text);
+    constexpr char kEllipsis = '\x85'; // "…" in Windows-1250
+    const auto cut = [text](std::size_t length) {
+        std::string shown(text.substr(0, length));
+        while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\xA0')) shown.pop_back();
+        return shown + kEllipsis;
+    };
+    // The widths grow with the length: the longest beginning that fits, by halving.
+    std::size_t fits = 0;
+    std::size_t tooLong = std::min(text.size(), Canvas::kMaxDrawnText - 1) + 1;
+    while (tooLong - fits > 1) {
+        const std::size_t middle = fits + (tooLong - fits) / 2;
+        if (canvas.TextInkWidth(cut(middle)) <= width)
+            fits = middle;
+        else
+            tooLong = middle;
+    }
+    std::string shown = cut(fits);
+    return canvas.TextInkWidth(shown) <= width ? shown : std::string();
+}
+
+void DrawTextInWidth(Canvas& canvas, int x, int y, std::string_view text, int width, int hAlign,
+                     int vAlign) {
+    DrawText(canvas, x, y, 0, FitTextToWidth(canvas, text, width), hAlign, vAlign);
 }
 
 ColourChannels SplitColour(TColor colour) {

@@ -41,6 +41,16 @@ void TextOutRotated(Canvas& canvas, int angle, int x, int y, std::string_view te
 void DrawText(Canvas& canvas, int x, int y, int angle, std::string_view text, int hAlign,
               int vAlign);
 
+// The text as it fits into `width` pixels in the current canvas font: the text itself when it
+// does, otherwise its longest beginning that fits with "…" after it (blanks before the "…" left
+// out); "" when not even "…" fits.
+std::string FitTextToWidth(const Canvas& canvas, std::string_view text, int width);
+
+// DrawText of a horizontal text that must stay within `width` pixels (a column, a panel): cut
+// with "…" by FitTextToWidth, then placed by its anchor as DrawText places it.
+void DrawTextInWidth(Canvas& canvas, int x, int y, std::string_view text, int width, int hAlign,
+                     int vAlign);
+
 // Colours.
 struct ColourChannels {
     int red = 0;

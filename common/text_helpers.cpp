@@ -109,6 +109,14 @@ void RemoveTagsInPlace(std::string& text) {
     text.resize(write + (size - read));
 }
 
+// 0-15 for a hexadecimal digit of either case, -1 for any other character.
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -259,11 +267,19 @@ std::string DecodeNumericEntities(std::string_view text) {
     while (i < text.size()) {
         if (text[i] == '&' && i + 1 < text.size() && text[i + 1] == '#') {
             std::size_t j = i + 2;
+            const bool hex = j < text.size() && (text[j] == 'x' || text[j] == 'X');
+            if (hex) ++j;
+            const std::size_t digitsFrom = j;
+            // Leading zeros may run long: the value stops growing once past the codes decoded.
             unsigned value = 0;
-            while (j < text.size() && j < i + 5 && IsDigit(text[j]))
-                value = value * 10 + (text[j++] - '0');
-            const bool wellFormed =
-                j > i + 2 && text[i + 2] != '0' && j < text.size() && text[j] == ';';
+            for (; j < text.size(); ++j) {
+                const int digit = hex                ? HexDigitValue(text[j])
+                                  : IsDigit(text[j]) ? text[j] - '0'
+                                                     : -1;
+                if (digit < 0) break;
+                value = std::min(value * (hex ? 16 : 10) + static_cast<unsigned>(digit), 256u);
+            }
+            const bool wellFormed = j > digitsFrom && j < text.size() && text[j] == ';';
             if (wellFormed && value >= 1 && value <= 255) {
                 out.push_back(static_cast<char>(value));
                 i = j + 1;

@@ -53,8 +53,9 @@ struct TParsedNumber {
 // all, gives 0 and not ok.
 TParsedNumber ParseNumber(std::string_view text);
 
-// Each "&#n;" with n = 1..255 written in decimal without leading zeros becomes the byte n; any
-// other reference stays as it is ("&#0154;", "&#256;", "&amp;"). Produced bytes are not read again.
+// Each "&#n;" with n = 1..255, written in decimal or as "&#xhh;" in hexadecimal (either case,
+// leading zeros allowed: "&#0154;", "&#x009A;"), becomes the byte n; any other reference stays
+// as it is ("&#0;", "&#256;", "&amp;"). Produced bytes are not read again.
 std::string DecodeNumericEntities(std::string_view text);
 
 // Bytes of 0x80 and above whose UTF-8 form has two bytes become "%XX%XX" of those two bytes

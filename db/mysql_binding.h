@@ -7,6 +7,17 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
+
+#include "common/cp1250.h"
+
+// The client library the dynamic loader is asked for first (Debian's libmariadb3).
+inline constexpr char kMySqlClientLibrary[] = "libmariadb.so.3";
+
+// The one announcement of every database kind when the client library cannot be used: it names
+// the file this program loads, so that the user knows what to install.
+inline constexpr std::string_view kMySqlClientMissing =
+    "Chybí knihovna klienta MySQL (libmariadb.so.3)..."_cz;
 
 class TMySqlBinding {
 public:
@@ -25,7 +36,7 @@ public:
 
     // Loads the first library of `names` that the dynamic loader finds and looks up every entry
     // point. Loading again releases the previous library first. Returns the status.
-    int Load(std::initializer_list<const char*> names = {"libmariadb.so.3",
+    int Load(std::initializer_list<const char*> names = {kMySqlClientLibrary,
                                                          "libmysqlclient.so.21"});
     void Unload();
     int Status() const { return status_; }

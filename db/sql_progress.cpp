@@ -33,8 +33,9 @@ TSQLConfirm& Confirmation() {
     return confirm;
 }
 
+// c less a tenth of it, the tenth rounded to the nearest whole number, halves to the even one.
 int Darken(int c) {
-    return c - static_cast<int>(std::lround(c * 10.0 / 100.0));
+    return c - static_cast<int>(std::nearbyint(c * 10.0 / 100.0));
 }
 
 } // namespace

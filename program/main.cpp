@@ -18,6 +18,7 @@
 #include "app/main/entry.h"
 #include "app/main/form1.h"
 #include "common/cp1250.h"
+#include "common/datetime.h"
 #include "common/paths.h"
 #include "platform/qpa_choice.h"
 #include "platform/single_instance.h"
@@ -38,9 +39,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (const QByteArray fixed = qgetenv("HLASOVNIK_FIXED_TIME"); !fixed.isEmpty()) {
-        if (const auto at = ParseFixedTime(fixed.toStdString())) SetClock(*at);
-    }
+    FixClockFromEnvironment();
 
     std::vector<std::string> parameters;
     for (int i = 1; i < argc; ++i) parameters.push_back(Utf8ToCp1250(argv[i]));

@@ -55,8 +55,11 @@ TPredaniAktualizace VychoziPredani() {
             p.Parametry.push_back(arguments[i].toStdString());
     }
     p.ChybaKopirovani = [](const QString& text) {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-            QMessageBox::critical(nullptr, QString(), text, QMessageBox::Ok);
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+        // Each CR of the text begins a line of the box.
+        QString shown = text;
+        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QMessageBox::critical(nullptr, QString(), shown, QMessageBox::Ok);
     };
     // At once: no window handling and no settings saved after the hand-over.
     p.Ukoncit = [] { ::_exit(0); };

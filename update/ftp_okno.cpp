@@ -33,7 +33,7 @@ TFTP_Okno::TFTP_Okno()
     OknoPopisek->adjustSize();
 
     const QRect client = OknoPanel->contentsRect();
-    const int width = static_cast<int>(std::lround(0.9 * client.width()));
+    const int width = static_cast<int>(std::nearbyint(0.9 * client.width()));
     OknoUkazatel = new QProgressBar(OknoPanel);
     OknoUkazatel->setTextVisible(false);
     OknoUkazatel->setGeometry((client.width() - width) / 2 + client.left(),

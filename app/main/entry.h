@@ -21,7 +21,3 @@ void TieInstanceToWindow(SingleInstance& instance, TForm1& window);
 
 // The Czech message for a screen smaller than 1024 × 600; nothing when the screen suffices.
 std::optional<std::string> ScreenTooSmallMessage(ScreenSize screen);
-
-// A fixed clock for checks and screenshots (HLASOVNIK_FIXED_TIME): "YYYY-MM-DD HH:MM[:SS]"
-// (also with "T" between) or "HH:MM[:SS]" for today; nothing when the text is neither.
-std::optional<TDateTime> ParseFixedTime(std::string_view text);

@@ -271,8 +271,13 @@ void TForm1::Restart() {
 
 void TForm1::CreatePopupMenu() {
     popupMenu_ = new QMenu(this);
-    auto add = [this](std::string_view caption, QList<QKeySequence> keys, void (TForm1::*slot)()) {
-        QAction* action = popupMenu_->addAction(ToQString(caption));
+    // The key beside each item is written as a Czech keyboard names it ("Enter", not Qt's
+    // "Return"); a caption with a tab shows the text after it in the key column, in place of
+    // the key sequence's own English name.
+    auto add = [this](std::string_view caption, std::string_view keyName, QList<QKeySequence> keys,
+                      void (TForm1::*slot)()) {
+        QAction* action = popupMenu_->addAction(ToQString(caption) + QLatin1Char('\t') +
+                                                QString::fromUtf8(keyName.data(), keyName.size()));
         action->setShortcuts(keys);
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, slot);
@@ -280,17 +285,18 @@ void TForm1::CreatePopupMenu() {
         addAction(action);
         return action;
     };
-    add("Nastavení..."_cz,
+    add("Nastavení..."_cz, "Ctrl+Enter",
         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
         &TForm1::MenuNastaveniClick);
-    menuTisk_ = add("Tisk..."_cz, {QKeySequence(Qt::CTRL | Qt::Key_P)}, &TForm1::MenuTiskClick);
-    add("Aktualizace programu..."_cz, {QKeySequence(Qt::Key_F5)},
+    menuTisk_ =
+        add("Tisk..."_cz, "Ctrl+P", {QKeySequence(Qt::CTRL | Qt::Key_P)}, &TForm1::MenuTiskClick);
+    add("Aktualizace programu..."_cz, "F5", {QKeySequence(Qt::Key_F5)},
         &TForm1::MenuAktualizaceProgramuClick);
-    add("Přehled parametrů spuštění..."_cz, {QKeySequence(Qt::Key_F2)},
+    add("Přehled parametrů spuštění..."_cz, "F2", {QKeySequence(Qt::Key_F2)},
         &TForm1::MenuPrehledParametruSpusteniClick);
-    add("Hlasovnik"_cz, {QKeySequence(Qt::Key_F1)}, &TForm1::MenuHlasovnikClick);
+    add("Hlasovnik"_cz, "F1", {QKeySequence(Qt::Key_F1)}, &TForm1::MenuHlasovnikClick);
     popupMenu_->addSeparator();
-    add("Konec"_cz, {QKeySequence(Qt::Key_Escape)}, &TForm1::MenuKonecClick);
+    add("Konec"_cz, "Esc", {QKeySequence(Qt::Key_Escape)}, &TForm1::MenuKonecClick);
     // The window waits while its menu is open, and gives the full time again when it closes.
     connect(popupMenu_, &QMenu::aboutToShow, this, [this] { timer_Konec_.stop(); });
     connect(popupMenu_, &QMenu::aboutToHide, this, [this] {
@@ -481,11 +487,14 @@ void TForm1::FormClose() {
 // --- Page-load progress bar ------------------------------------------------------------------
 
 void TForm1::ShowProgressBar() {
+    // Shown again in its place: what lies under it is the canvas without the bar.
+    if (progress_.Visible) progress_.Hide(canvas_);
     progress_.Visible = true;
     progress_.Width = 200;
     progress_.Height = 20;
     if (kind_) kind_->PlaceProgressBar(progress_, image_.width());
     progress_.Percent = 0;
+    progress_.TakeUnder(canvas_);
     DrawProgressBar();
 }
 

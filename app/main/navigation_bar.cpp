@@ -1,5 +1,6 @@
 #include "app/main/navigation_bar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -33,7 +34,59 @@ void DrawActionButton(Canvas& canvas, int left, int width, int top, std::string_
     canvas.pen = pen;
 }
 
+// The caption's type: the bar's 9 points, down to 6 where a caption needs it to fit.
+constexpr int kCaptionSize = 9;
+constexpr int kSmallestCaptionSize = 6;
+// The box's 3-pixel frame reaches 2 pixels into it; a caption keeps 4 pixels from the edge.
+constexpr int kFrameInside = 2;
+constexpr int kCaptionMargin = 4;
+
+// The split of `caption` at a space into two lines both at most `width` wide whose wider line
+// is the narrowest; nothing when there is none.
+std::vector<std::string> SplitInTwo(const Canvas& canvas, const std::string& caption, int width) {
+    std::vector<std::string> best;
+    int bestWidth = 0;
+    for (std::size_t space = caption.find(' '); space != std::string::npos;
+         space = caption.find(' ', space + 1)) {
+        const std::string first = caption.substr(0, space);
+        const int firstWidth = canvas.TextWidth(first);
+        // Widths grow with the length: no later space leaves a first line that fits.
+        if (firstWidth > width) break;
+        const std::string second = caption.substr(space + 1);
+        const int secondWidth = canvas.TextWidth(second);
+        if (secondWidth > width || second.empty()) continue;
+        if (best.empty() || std::max(firstWidth, secondWidth) < bestWidth) {
+            best = {first, second};
+            bestWidth = std::max(firstWidth, secondWidth);
+        }
+    }
+    return best;
+}
+
 } // namespace
+
+CaptionLayout FitCaption(Canvas& canvas, const std::string& caption, int width, int height) {
+    const CanvasFont saved = canvas.font;
+    canvas.font.name = "Arial";
+    canvas.font.style = fsBold;
+    canvas.font.escapement = 0;
+    CaptionLayout layout;
+    for (int size = kCaptionSize; size >= kSmallestCaptionSize && layout.lines.empty(); --size) {
+        canvas.font.size = size;
+        layout.size = size;
+        if (canvas.TextWidth(caption) <= width) {
+            layout.lines = {caption};
+        } else if (2 * canvas.TextHeight(caption) <= height) {
+            layout.lines = SplitInTwo(canvas, caption, width);
+        }
+    }
+    if (layout.lines.empty()) {
+        canvas.font.size = kCaptionSize;
+        layout = {kCaptionSize, {CutToWidth(canvas, caption, width)}};
+    }
+    canvas.font = saved;
+    return layout;
+}
 
 std::string CutToWidth(const Canvas& canvas, const std::string& text, int width) {
     if (canvas.TextWidth(text) <= width) return text;
@@ -64,7 +117,7 @@ void DrawNavigationBar(Canvas& canvas, const std::vector<std::string>& labels, i
     auto boxLeft = [&](int i) { return static_cast<int>(std::nearbyint(i * slope + intercept)); };
 
     canvas.font.name = "Arial";
-    canvas.font.size = 9;
+    canvas.font.size = kCaptionSize;
     canvas.font.style = fsBold;
     canvas.font.color = clBlack;
     canvas.font.escapement = 0;
@@ -74,10 +127,20 @@ void DrawNavigationBar(Canvas& canvas, const std::vector<std::string>& labels, i
         const int left = boxLeft(i);
         canvas.brush = {i == selected ? kSelectedFill : kBoxFill, true};
         canvas.Rectangle(left, top, left + w, top + kBoxHeight);
-        const std::string caption = CutToWidth(
-            canvas, std::to_string(i) + ": " + labels[static_cast<std::size_t>(i)], w - 4);
-        DrawText(canvas, left + 4, top + kBoxHeight / 2, 0, caption, haLeft, vaCenter);
+        // The caption inside the frame, on one line or two centred on the box's middle.
+        const CaptionLayout caption =
+            FitCaption(canvas, std::to_string(i) + ": " + labels[static_cast<std::size_t>(i)],
+                       w - 2 * kCaptionMargin, kBoxHeight - 2 * kFrameInside);
+        canvas.font.size = caption.size;
+        const int lineHeight = canvas.TextHeight("Ag");
+        const int count = static_cast<int>(caption.lines.size());
+        for (int line = 0; line < count; ++line) {
+            const int middle = top + kBoxHeight / 2 + (2 * line - count + 1) * lineHeight / 2;
+            DrawText(canvas, left + kCaptionMargin, middle, 0,
+                     caption.lines[static_cast<std::size_t>(line)], haLeft, vaCenter);
+        }
     }
+    canvas.font.size = kCaptionSize;
 
     if (!actions) return;
     const int buttonTop = top - 34;

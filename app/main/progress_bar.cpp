@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "common/drawing.h"
 
@@ -37,8 +38,21 @@ void ProgressBar::Draw(Canvas& canvas) const {
     canvas.font = savedFont;
 }
 
+void ProgressBar::TakeUnder(const Canvas& canvas) {
+    const QImage* image = canvas.Image();
+    Under = image ? image->copy(Left, Top, Width, Height) : QImage();
+    UnderCanvasSize = image ? image->size() : QSize();
+}
+
 void ProgressBar::Hide(Canvas& canvas) {
     Visible = false;
+    const QImage under = std::exchange(Under, QImage());
+    const QImage* image = canvas.Image();
+    if (!under.isNull() && image && image->size() == UnderCanvasSize &&
+        under.size() == QSize(Width, Height)) {
+        canvas.Draw(Left, Top, under);
+        return;
+    }
     const CanvasBrush savedBrush = canvas.brush;
     TColor colour = canvas.Pixel(Left - 1, Top + Height / 2);
     if (colour == clInvalid) colour = clWhite;

@@ -15,9 +15,17 @@ struct ProgressBar {
     TColor BarColour = 0x539EAC;
     TColor BackColour = 0xD8E9EC;
 
+    // What the bar covers, taken before it is first drawn and put back when it is hidden: the
+    // bar may stand over a logo or a heading.
+    QImage Under;
+    QSize UnderCanvasSize; // the canvas's size when it was taken
+
+    // Takes what lies in the bar's place now, for Hide to put back.
+    void TakeUnder(const Canvas& canvas);
     // Draws the bar (only while visible): the outline, the filled part and "N%".
     void Draw(Canvas& canvas) const;
-    // Hides the bar and paints its place over with the colour left of it.
+    // Hides the bar and puts back what it covered; when nothing was taken, or the canvas has
+    // changed its size since, paints its place over with the colour left of it.
     void Hide(Canvas& canvas);
 };
 

@@ -25,10 +25,35 @@ namespace fs = std::filesystem;
 
 constexpr int kMaxSoundSets = 1000;
 constexpr int kMaxTime = 60;
+// Beside a display time of 0: the window then stays until it is closed by hand.
+constexpr char kStaysOpen[] = "nezavírat";
 
 QString Ui(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
+
+// A display time in whole seconds. A number typed beyond the range becomes its end when the field
+// is left, as the arrows stop there, instead of the keystroke being refused (which turned a typed
+// 99 into 9).
+class TimeSpinBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString& text, int&) const override {
+        if (text.isEmpty()) return QValidator::Intermediate;
+        for (const QChar c : text)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return QValidator::Invalid;
+        bool ok = false;
+        const int value = text.toInt(&ok);
+        return ok && value >= minimum() && value <= maximum() ? QValidator::Acceptable
+                                                              : QValidator::Intermediate;
+    }
+    void fixup(QString& text) const override {
+        if (text.isEmpty()) return; // the value shown before stays
+        text = QString::number(maximum());
+    }
+};
 
 struct PageDef {
     const char* caption;
@@ -164,15 +189,29 @@ QSpinBox* TForm_Nastaveni::AddTimeGroup(QWidget* page, QBoxLayout* column, std::
         group->setLayout(new QFormLayout);
         column->addWidget(group);
     }
-    auto* spin = new QSpinBox(group);
+    auto* spin = new TimeSpinBox(group);
     spin->setObjectName(QLatin1String(name));
     spin->setRange(0, kMaxTime);
     spin->setMinimumWidth(60);
+    spin->setToolTip(Ui("0 až 60 s; při 0 se okno samo nezavře"));
+    auto* word = new QLabel(group);
+    word->setObjectName(
+        QString::fromLatin1(name).replace(QStringLiteral("SpinEdit_"), QStringLiteral("Label_")) +
+        QStringLiteral("_Nezavirat"));
+    word->setMinimumWidth(word->fontMetrics().horizontalAdvance(Ui(kStaysOpen)));
+    const auto showWord = [spin, word] {
+        word->setText(spin->value() == 0 ? Ui(kStaysOpen) : QString());
+    };
+    showWord();
+    connect(spin, &QSpinBox::valueChanged, word, showWord);
+    auto* line = new QHBoxLayout;
+    line->addWidget(spin);
+    line->addWidget(word);
     auto* form = static_cast<QFormLayout*>(group->layout());
     if (label)
-        form->addRow(Ui(label), spin);
+        form->addRow(Ui(label), line);
     else
-        form->addRow(spin);
+        form->addRow(line);
     spins_.push_back({spin, field, 0});
     return spin;
 }
@@ -332,8 +371,10 @@ void TForm_Nastaveni::Fill() {
 void TForm_Nastaveni::Store() {
     // A value the control could not show (a time above 60 from the file, an index outside the
     // list) stays as it is unless the user changed the control.
-    for (const auto& b : spins_)
+    for (const auto& b : spins_) {
+        b.spin->interpretText(); // a number still being typed counts as typed
         if (b.spin->value() != b.shown) *b.field = b.spin->value();
+    }
     for (const auto& b : combos_)
         if (b.combo->currentIndex() != b.shown) *b.field = b.combo->currentIndex();
     for (const auto& b : memos_)

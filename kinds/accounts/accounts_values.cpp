@@ -50,8 +50,9 @@ TFoodState FoodState(const TAccounts& a) {
 }
 
 std::string AmountText(double amount, bool withPlus, bool tightMinus) {
-    // Whole korun; a small negative amount that rounds to 0 shows as 0, not "-0".
-    double whole = std::round(amount);
+    // Whole korun, halves to the even neighbour; a small negative amount that rounds to 0 shows
+    // as 0, not "-0".
+    double whole = std::nearbyint(amount);
     if (whole == 0 || std::isnan(whole)) whole = 0;
     whole = std::clamp(whole, -1e15, 1e15); // sums beyond any household stay digits
     const std::string digits = FormatFixed(whole, 0);
@@ -69,7 +70,8 @@ std::string AmountText(double amount, bool withPlus, bool tightMinus) {
 int WholeCrowns(double amount) {
     constexpr double kLimit = std::numeric_limits<int>::max();
     if (std::isnan(amount)) return 0;
-    return static_cast<int>(std::clamp(std::round(amount), -kLimit, kLimit));
+    // Halves to the even neighbour, as every amount of the program is rounded.
+    return static_cast<int>(std::clamp(std::nearbyint(amount), -kLimit, kLimit));
 }
 
 std::string DayLabel(TDateTime today, int days) {

@@ -43,11 +43,12 @@ enum class TFoodState {
 // such a month is shown as exhausted rather than dividing by the budget.
 TFoodState FoodState(const TAccounts& a);
 
-// The amount in whole korun, without grouping (at most 15 digits), every "-" as
-// "– " (or "–" when `tightMinus`), "+ " in front of a positive amount when `withPlus`, and ",- Kč".
+// The amount in whole korun (halves to the even neighbour), without grouping (at most 15 digits),
+// every "-" as "– " (or "–" when `tightMinus`), "+ " in front of a positive amount when `withPlus`,
+// and ",- Kč".
 std::string AmountText(double amount, bool withPlus, bool tightMinus = false);
-// Whole korun as spoken (to the nearest koruna, kept inside the range of an int; 0 for a sum
-// that overflowed into no number).
+// Whole korun as spoken (to the nearest koruna, halves to the even one, kept inside the range of an
+// int; 0 for a sum that overflowed into no number).
 int WholeCrowns(double amount);
 
 // The day `days` after today as the kind names it: "dnes", "zítra", "pozítří", "v pondělí" … for

@@ -29,12 +29,18 @@ void Font(Canvas& c, int size, FontStyles style, TColor colour) {
     c.font.color = colour;
 }
 
-void Label(Canvas& c, const Panel& p, int offset, std::string_view text) {
+// Values keep this far from their label; one too long for the rest of the line is cut with "…".
+constexpr int kGap = 6;
+
+// Returns where the label ends, which its value keeps clear of.
+int Label(Canvas& c, const Panel& p, int offset, std::string_view text) {
     DrawText(c, p.left + 10, p.top + offset, 0, text, haLeft, vaTop);
+    return p.left + 10 + c.TextWidth(text);
 }
 
-void Value(Canvas& c, const Panel& p, int offset, std::string_view text) {
-    DrawText(c, p.right - 10, p.top + offset, 0, text, haRight, vaTop);
+void Value(Canvas& c, const Panel& p, int offset, std::string_view text, int labelEnd) {
+    const int right = p.right - 10;
+    DrawTextInWidth(c, right, p.top + offset, text, right - labelEnd - kGap, haRight, vaTop);
 }
 
 TColor BalanceColour(double amount) {
@@ -55,8 +61,8 @@ void YellowBox(Canvas& c, int x1, int y1, int x2, int y2) {
 
 void Hunger(Canvas& c, const TAccounts& a) {
     Font(c, 26, fsBold, kRed);
-    Label(c, kFood, 140, "Hladovka:"_cz);
-    Value(c, kFood, 140, AmountText(a.Reserve(0), false));
+    const int end = Label(c, kFood, 140, "Hladovka:"_cz);
+    Value(c, kFood, 140, AmountText(a.Reserve(0), false), end);
 }
 
 void ReserveBlock(Canvas& c, const TAccounts& a) {
@@ -66,8 +72,8 @@ void ReserveBlock(Canvas& c, const TAccounts& a) {
     c.font.color = kBlue;
     const std::string_view days[] = {"dnes:"_cz, "zítra:"_cz, "pozítří:"_cz};
     for (int k = 0; k < 3; ++k) {
-        Label(c, kFood, 200 + 50 * k, days[k]);
-        Value(c, kFood, 200 + 50 * k, AmountText(a.Reserve(k), false, true));
+        const int end = Label(c, kFood, 200 + 50 * k, days[k]);
+        Value(c, kFood, 200 + 50 * k, AmountText(a.Reserve(k), false, true), end);
     }
 }
 
@@ -84,13 +90,13 @@ void CatchUpBlock(Canvas& c, const TAccounts& a, TDateTime today) {
     const QSize extent = c.TextExtent(day);
     YellowBox(c, 858 - extent.width(), 210, 878, 214 + extent.height());
     c.brush.solid = false;
-    Value(c, kFood, 190, day);
+    DrawText(c, kFood.right - 10, kFood.top + 190, 0, day, haRight, vaTop);
 
     Font(c, 20, 0, kBlue);
-    Label(c, kFood, 260, std::string("rezerva "_cz) + day + ": ");
-    Value(c, kFood, 260, AmountText(a.Reserve(days), false));
-    Label(c, kFood, 300, std::string("rezerva "_cz) + DayLabel(today, days + 1));
-    Value(c, kFood, 300, AmountText(a.Reserve(days + 1), false));
+    int end = Label(c, kFood, 260, std::string("rezerva "_cz) + day + ": ");
+    Value(c, kFood, 260, AmountText(a.Reserve(days), false), end);
+    end = Label(c, kFood, 300, std::string("rezerva "_cz) + DayLabel(today, days + 1));
+    Value(c, kFood, 300, AmountText(a.Reserve(days + 1), false), end);
 }
 
 void ExhaustedBlock(Canvas& c, const TAccounts& a) {
@@ -115,30 +121,31 @@ void DrawAccounts(Canvas& c, const TAccounts& a, TDateTime today) {
     DrawText(c, 30, 35, 0, "Domácí účetnictví"_cz, haLeft, vaCenter);
 
     Font(c, 26, fsBold, kGreen);
-    Label(c, kMonth, 10, CzechMonthName(a.Month, false, ncCapital) + ":");
+    int end = Label(c, kMonth, 10, CzechMonthName(a.Month, false, ncCapital) + ":");
     c.font.color = BalanceColour(a.MonthBalance);
-    Value(c, kMonth, 10, AmountText(a.MonthBalance, true));
+    Value(c, kMonth, 10, AmountText(a.MonthBalance, true), end);
     Font(c, 14, fsBold | fsItalic, kGreen);
-    Label(c, kMonth, 60, "prognóza:"_cz);
+    end = Label(c, kMonth, 60, "prognóza:"_cz);
     c.font.color = BalanceColour(a.MonthForecast);
-    Value(c, kMonth, 60, AmountText(a.MonthForecast, true));
+    Value(c, kMonth, 60, AmountText(a.MonthForecast, true), end);
 
     Font(c, 26, fsBold, kGreen);
-    Label(c, kYear, 10, std::to_string(a.Year) + ":");
+    end = Label(c, kYear, 10, std::to_string(a.Year) + ":");
     c.font.color = BalanceColour(a.YearBalance);
-    DrawText(c, 410, 270, 0, AmountText(a.YearBalance, true), haRight, vaCenter);
+    DrawTextInWidth(c, 410, 270, AmountText(a.YearBalance, true), 410 - end - kGap, haRight,
+                    vaCenter);
 
     Font(c, 26, fsBold, kGreen);
-    Label(c, kFood, 10, "Jídlo:"_cz);
+    end = Label(c, kFood, 10, "Jídlo:"_cz);
     c.font.color = a.Food > a.Budget ? kRed : kBlue;
-    Value(c, kFood, 10, AmountText(a.Food, false));
+    Value(c, kFood, 10, AmountText(a.Food, false), end);
     const TColor forecastColour = a.FoodForecast > a.Budget ? kRed : kBlue;
     Font(c, 14, fsBold | fsItalic, kGreen);
-    Label(c, kFood, 60, "prognóza:"_cz);
-    Label(c, kFood, 90, "rozpočet:"_cz);
+    const int forecastEnd = Label(c, kFood, 60, "prognóza:"_cz);
+    const int budgetEnd = Label(c, kFood, 90, "rozpočet:"_cz);
     c.font.color = forecastColour;
-    Value(c, kFood, 60, AmountText(a.FoodForecast, false));
-    Value(c, kFood, 90, AmountText(a.Budget, false));
+    Value(c, kFood, 60, AmountText(a.FoodForecast, false), forecastEnd);
+    Value(c, kFood, 90, AmountText(a.Budget, false), budgetEnd);
 
     switch (FoodState(a)) {
     case TFoodState::Reserve:

@@ -64,7 +64,7 @@ void AccountsKind::ShowAccounts() {
     } release{Busy};
 
     if (MySqlClient().Status() != TMySqlBinding::Ready) {
-        AnnounceError("Chybí knihovna klienta MySQL (libmariadb.so.3)..."_cz, 0);
+        AnnounceError(kMySqlClientMissing, 0);
         return;
     }
     FitWindow(920, 450);

@@ -93,8 +93,10 @@ TimeParts TimeOfText(std::string_view text) {
 int MinutesUntilDeparture(const TDoprava_Spoj& connection) {
     const TDoprava_Stanice& first = connection.Zastavky.front();
     const TDateTime departure = ConnectionDate(connection.Datum) + TimeTextToTime(first.Odjezd);
-    const double seconds = std::floor(std::abs(departure - Now()) * 86400.0 + 0.5);
-    return static_cast<int>(std::nearbyint(seconds / 60.0));
+    // Whole seconds as a clock counts them (the part of a second dropped), then whole minutes,
+    // halves to the even neighbour.
+    const long long milliseconds = std::llround(std::abs(departure - Now()) * 86400000.0);
+    return static_cast<int>(std::nearbyint(static_cast<double>(milliseconds / 1000) / 60.0));
 }
 
 void SayVehicle(TWavy& speech, std::string_view prostredek) {

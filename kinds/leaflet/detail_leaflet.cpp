@@ -1,9 +1,7 @@
 // The detail window's leaflet branch: the product under the row cursor in full, its picture, and
 // similar goods of the comparison shop.
 
-#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <system_error>
 
 #include "app/main/detail_window.h"
@@ -39,14 +37,6 @@ std::string QuantityText(double quantity) {
     const auto [end, error] = std::to_chars(std::begin(text), std::end(text), quantity);
     if (error != std::errc()) return "0";
     return DotToComma(std::string_view(text, static_cast<std::size_t>(end - text)));
-}
-
-// The price as a shop says it: "padesát devět korun devadesát".
-void SayPrice(TWavy& speech, double price) {
-    // Beyond a billion crowns nothing real is priced; the clamp keeps the number in range.
-    const long long hundredths = std::llround(std::clamp(price, 0.0, 1e9) * 100);
-    speech.SayCrowns(static_cast<int>(hundredths / 100));
-    if (hundredths % 100 != 0) speech.SayNumber(static_cast<int>(hundredths % 100));
 }
 
 // The product's picture, downloaded once into the working folder and its margins cut off; a null
@@ -99,7 +89,7 @@ void DrawComparison(Canvas& c, const std::string& name, int right) {
 
 } // namespace
 
-void DrawLeafletDetail(TForm_Detail& detail, TWavy& speech, const TTZbozi& product) {
+void DrawLeafletDetail(TForm_Detail& detail, const TTZbozi& product) {
     WaitCursor hourglass;
     Canvas& c = detail.canvas();
     const int w = c.Width();
@@ -130,10 +120,6 @@ void DrawLeafletDetail(TForm_Detail& detail, TWavy& speech, const TTZbozi& produ
                  product.JednotkaCeny,
              haRight, vaTop);
     detail.Present();
-
-    speech.BeginPhrase();
-    SayPrice(speech, product.Cena);
-    speech.EndPhrase();
 
     // Without its picture the product stands alone.
     const QImage picture = ProductPicture(product);

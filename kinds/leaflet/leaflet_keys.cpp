@@ -30,8 +30,6 @@ bool LeafletKind::OpenDetail() {
     const std::size_t row = static_cast<std::size_t>(RowCursor.CurrentIndex());
     if (!RowCursor.IsActive() || row >= goods.size()) return false;
     const TTZbozi shown = goods[row];
-    TWavy& speech = Speech();
-    Host().OpenDetailWindow(
-        [&speech, shown](TForm_Detail& detail) { DrawLeafletDetail(detail, speech, shown); });
+    Host().OpenDetailWindow([shown](TForm_Detail& detail) { DrawLeafletDetail(detail, shown); });
     return true;
 }

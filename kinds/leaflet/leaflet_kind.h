@@ -40,6 +40,6 @@ private:
 // The name of the sibling viewer program in the program folder.
 inline constexpr char kLeafletViewerProgram[] = "letak_prohlizec";
 
-// The detail window's leaflet branch: the product's texts, prices and picture, the similar goods
-// of the comparison shop, and the product's price spoken.
-void DrawLeafletDetail(TForm_Detail& detail, TWavy& speech, const TTZbozi& product);
+// The detail window's leaflet branch: the product's texts, prices and picture and the similar
+// goods of the comparison shop. It speaks nothing.
+void DrawLeafletDetail(TForm_Detail& detail, const TTZbozi& product);

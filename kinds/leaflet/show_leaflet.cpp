@@ -31,6 +31,17 @@ constexpr int kMaxRows = 10;
 // The picture boxes: 101 pixels wide, a row high, right edge at x = 720.
 constexpr int kPictureLeft = 620;
 constexpr int kPictureRight = 720;
+// The columns a row's texts stay in, each cut with "…" at its edge: the name up to the picture,
+// the price from the picture to 120 pixels off the right edge, the price before the discount and
+// the discount in the rest, the description under the name and the picture.
+constexpr int kNameRight = kPictureLeft - 10;
+constexpr int kPriceLeft = kPictureRight + 1 + 4;
+constexpr int kPriceFromRight = 120;
+constexpr int kSmallFromRight = 30;
+constexpr int kDescriptionRight = kPictureRight + 1;
+// The status lines at the top right are at most this wide; the chapter's name keeps clear of
+// them and of the logo.
+constexpr int kStatusWidth = 300;
 // The buttons of Left (the overview) and Right (the watched goods).
 constexpr NavigationActions kActions = {"Přehled"_cz, "Výběr"_cz};
 
@@ -49,7 +60,8 @@ RowPlace PlaceOfRow(int row) {
 
 void DrawDescription(Canvas& c, int row, const TTZbozi& product) {
     SetLeafletFont(c, CompactScreen ? 10 : 12, CompactScreen ? fsItalic : fsItalic | fsBold, kGrey);
-    DrawText(c, 60, PlaceOfRow(row).y1, 0, product.Popis, haLeft, vaTop);
+    DrawTextInWidth(c, 60, PlaceOfRow(row).y1, product.Popis, kDescriptionRight - 60, haLeft,
+                    vaTop);
 }
 
 // The name (in red after the flame when watched), the price, the price before the discount with
@@ -60,27 +72,30 @@ void DrawRow(Canvas& c, int row, const TTZbozi& product, bool watched) {
     const int w = c.Width();
     const RowPlace place = PlaceOfRow(row);
     const int nameSize = CompactScreen ? 16 : 24;
-    if (watched) {
-        DrawFlame(c, 60, place.y0 + 90);
-        SetLeafletFont(c, nameSize, fsBold, kRed);
-        DrawText(c, 90, place.y0 + 80, 0, product.Nazev, haLeft, vaTop);
-    } else {
-        SetLeafletFont(c, nameSize, fsBold, clBlack);
-        DrawText(c, 60, place.y0 + 80, 0, product.Nazev, haLeft, vaTop);
-    }
+    const int nameLeft = watched ? 90 : 60;
+    if (watched) DrawFlame(c, 60, place.y0 + 90);
+    SetLeafletFont(c, nameSize, fsBold, watched ? kRed : clBlack);
+    DrawTextInWidth(c, nameLeft, place.y0 + 80, product.Nazev, kNameRight - nameLeft, haLeft,
+                    vaTop);
     c.font.color = kBlue;
-    DrawText(c, w - 120, place.y0 + 80, 0, PriceText(product.Cena), haRight, vaTop);
+    const int priceRight = w - kPriceFromRight;
+    DrawTextInWidth(c, priceRight, place.y0 + 80, PriceText(product.Cena), priceRight - kPriceLeft,
+                    haRight, vaTop);
 
     SetLeafletFont(c, CompactScreen ? 10 : 12, fsBold, clBlack);
     const int d = CompactScreen ? 2 : 12;
+    const int smallRight = w - kSmallFromRight;
+    const int smallWidth = smallRight - (priceRight + 4);
     if (product.CenaPred <= 0.1) {
-        DrawText(c, w - 30, place.y0 + 84, 0, "super", haRight, vaTop);
-        DrawText(c, w - 30, place.y1 - d, 0, "cena", haRight, vaTop);
+        DrawText(c, smallRight, place.y0 + 84, 0, "super", haRight, vaTop);
+        DrawText(c, smallRight, place.y1 - d, 0, "cena", haRight, vaTop);
     } else {
-        DrawText(c, w - 30, place.y0 + 84, 0, PriceText(product.CenaPred), haRight, vaTop);
+        DrawTextInWidth(c, smallRight, place.y0 + 84, PriceText(product.CenaPred), smallWidth,
+                        haRight, vaTop);
         c.font.color = product.Sleva > 39 ? kRed : product.Sleva > 29 ? kBlue : clBlack;
-        DrawText(c, w - 30, place.y1 - d, 0,
-                 std::string("– "_cz) + std::to_string(product.Sleva) + " %", haRight, vaTop);
+        DrawTextInWidth(c, smallRight, place.y1 - d,
+                        std::string("– "_cz) + std::to_string(product.Sleva) + " %", smallWidth,
+                        haRight, vaTop);
     }
     DrawDescription(c, row, product);
 }
@@ -173,14 +188,19 @@ void LeafletKind::ShowLeaflet(std::uint8_t chapter) {
     }
     Host().HideProgressBar();
 
-    SetLeafletFont(c, 20, fsBold, kGreen);
-    DrawText(c, w / 2, 25, 0, UpperCz(name), haCenter, vaTop);
     SetLeafletFont(c, 12, fsBold, kDarkBlue);
-    DrawText(c, w - 30, 20, 0,
-             code != 0 ? "Chyba: " + std::to_string(code) : "Platnost: " + albert.Platnost, haRight,
-             vaTop);
-    DrawText(c, w - 30, 40, 0, std::string("Počet zboží: "_cz) + std::to_string(count), haRight,
-             vaTop);
+    const std::string validity = FitTextToWidth(
+        c, code != 0 ? "Chyba: " + std::to_string(code) : "Platnost: " + albert.Platnost,
+        kStatusWidth);
+    const std::string goodsCount =
+        FitTextToWidth(c, std::string("Počet zboží: "_cz) + std::to_string(count), kStatusWidth);
+    DrawText(c, w - 30, 20, 0, validity, haRight, vaTop);
+    DrawText(c, w - 30, 40, 0, goodsCount, haRight, vaTop);
+    // The chapter's name stays centred, clear of the logo and of the status lines.
+    const int statusLeft = w - 30 - std::max(c.TextWidth(validity), c.TextWidth(goodsCount));
+    const int half = std::min(w / 2 - (30 + kAlbertWidth + 10), statusLeft - 10 - w / 2);
+    SetLeafletFont(c, 20, fsBold, kGreen);
+    DrawTextInWidth(c, w / 2, 25, UpperCz(name), 2 * std::max(half, 0), haCenter, vaTop);
 
     const int rows =
         std::clamp(std::min<int>(count, static_cast<int>(albert.Zbozi.size())), 0, kMaxRows);

@@ -13,6 +13,10 @@ constexpr TColor kYellow = 0x00FFFF;
 constexpr TColor kGrey = 0x808080;
 constexpr int kFirstRowTop = 70;
 constexpr int kRowHeight = 40;
+// Texts stay this far inside the panel's edge (the window less its 20-pixel frame), and this far
+// from the next text on their line.
+constexpr int kPanelMargin = 30;
+constexpr int kGap = 10;
 
 void SetFont(Canvas& c, int size, FontStyles style, TColor color) {
     c.font.size = size;
@@ -34,15 +38,21 @@ void DrawPerson(Canvas& c, const TPortalPerson& person, TDateTime today, int y) 
     SetFont(c, 14, fsBold, colour);
     DrawText(c, 140, y + 6, 0, label, haRight, vaTop);
     DrawText(c, 220, y + 6, 0, TimeTextHM(TimeTextToTime(person.LastTime)), haRight, vaTop);
-    c.font.size = 24;
-    DrawText(c, 260, y, 0, person.Name, haLeft, vaTop);
+    // The counts first: the name stops short of the first of them, or of the panel's edge.
     c.font.size = 14;
-    if (person.Events > 0)
-        DrawText(c, c.Width() - 160, y + 6, 0, "akce: " + std::to_string(person.Events), haRight,
-                 vaTop);
-    if (person.Exams > 0)
-        DrawText(c, c.Width() - 60, y + 6, 0, "zk.: " + std::to_string(person.Exams), haRight,
-                 vaTop);
+    int nameRight = c.Width() - kPanelMargin;
+    if (person.Exams > 0) {
+        const std::string exams = "zk.: " + std::to_string(person.Exams);
+        DrawText(c, c.Width() - 60, y + 6, 0, exams, haRight, vaTop);
+        nameRight = c.Width() - 60 - c.TextWidth(exams) - kGap;
+    }
+    if (person.Events > 0) {
+        const std::string events = "akce: " + std::to_string(person.Events);
+        DrawText(c, c.Width() - 160, y + 6, 0, events, haRight, vaTop);
+        nameRight = c.Width() - 160 - c.TextWidth(events) - kGap;
+    }
+    c.font.size = 24;
+    DrawTextInWidth(c, 260, y, person.Name, nameRight - 260, haLeft, vaTop);
     SetFont(c, 10, fsItalic, kGrey);
     DrawText(c, 220, y + 26, 0, PortalGapText(person.GapDays), haRight, vaTop);
 }
@@ -94,8 +104,9 @@ void DrawPortalBottom(Canvas& c, const TPortalData& data, bool compact) {
     for (const TPortalExam& exam : data.NearestExams)
         exams += CzechDayName(DayOfWeekIso(SqlDateToDate(exam.Date))) + " " +
                  SqlDateToCzech(exam.Date) + "  /  ";
-    DrawText(c, compact ? 260 : 40, compact ? ch - 60 : ch - 90, 0, WithoutLast(exams, 5), haLeft,
-             vaBottom);
+    const int examsLeft = compact ? 260 : 40;
+    DrawTextInWidth(c, examsLeft, compact ? ch - 60 : ch - 90, WithoutLast(exams, 5),
+                    cw - kPanelMargin - examsLeft, haLeft, vaBottom);
 
     const int line = compact ? ch - 30 : ch - 60;
     if (data.UnreadMessages > 0) {

@@ -67,7 +67,7 @@ void PortalKind::ShowPortal() {
     const BusyScope busy(Busy);
 
     if (MySqlClient().Status() != TMySqlBinding::Ready) {
-        AnnounceError("Chybí soubor libmySQL.dll..."_cz, 0);
+        AnnounceError(kMySqlClientMissing, 0);
         return;
     }
 

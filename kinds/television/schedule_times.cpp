@@ -1,11 +1,11 @@
 #include "kinds/television/schedule_times.h"
 
+#include <optional>
+
 #include "common/czech_dates.h"
 #include "common/datetime.h"
 
 namespace {
-
-constexpr long long kDayMilliseconds = 86400LL * 1000;
 
 int RoundedMinutes(int seconds) {
     int minutes = seconds / 60;
@@ -25,6 +25,28 @@ int StartSeconds(std::string_view zacatek) {
     return SecondsOfDay(TimeTextToTime(zacatek));
 }
 
+bool IsReadableStart(std::string_view zacatek) {
+    return zacatek == "24:00:00" || ParseTime(zacatek).has_value();
+}
+
+std::vector<long long> BroadcastSeconds(const std::vector<TTPorad_Separ>& programmes) {
+    std::vector<long long> seconds;
+    seconds.reserve(programmes.size());
+    long long day = 0;
+    int previous = -1;
+    for (const TTPorad_Separ& programme : programmes) {
+        if (!IsReadableStart(programme.Zacatek)) {
+            seconds.push_back(-1);
+            continue;
+        }
+        const int start = StartSeconds(programme.Zacatek);
+        if (start < previous) day += 86400;
+        previous = start;
+        seconds.push_back(day + start);
+    }
+    return seconds;
+}
+
 int MinutesBetween(int fromSeconds, int toSeconds) {
     const int difference =
         fromSeconds > toSeconds ? fromSeconds - toSeconds : toSeconds - fromSeconds;
@@ -34,22 +56,23 @@ int MinutesBetween(int fromSeconds, int toSeconds) {
 void DropPastProgrammes(std::vector<TTPorad_Separ>& programmes) {
     if (programmes.empty()) return;
     const long long now = MillisecondsOfDay(Now());
-    // Starts are counted on from the day the list begins: once a start is earlier than the one
-    // before, the list has passed midnight, and what follows lies a day later. Without this the
-    // last programme before midnight would be dropped late in the evening while it still runs.
-    long long dayOffset = 0;
-    int previous = 0;
-    std::size_t keepFrom = programmes.size() >= 2 ? programmes.size() - 2 : 0;
+    // Starts are counted on from the day the list begins, so that the last programme before
+    // midnight is not dropped late in the evening while it still runs.
+    const std::vector<long long> starts = BroadcastSeconds(programmes);
+    const auto keepFrom = [&programmes](std::size_t first) {
+        programmes.erase(programmes.begin(), programmes.begin() + static_cast<long>(first));
+    };
+    std::optional<std::size_t> running;    // the last readable programme begun by now
+    std::optional<std::size_t> beforeThat; // the readable one in front of it
     for (std::size_t i = 0; i < programmes.size(); ++i) {
-        const int start = StartSeconds(programmes[i].Zacatek);
-        if (i > 0 && start < previous) dayOffset += kDayMilliseconds;
-        previous = start;
-        if (dayOffset + start * 1000LL > now) {
-            keepFrom = i > 0 ? i - 1 : 0;
-            break;
-        }
+        if (starts[i] < 0) continue;
+        if (starts[i] * 1000 > now) return keepFrom(running.value_or(0));
+        beforeThat = running;
+        running = i;
     }
-    programmes.erase(programmes.begin(), programmes.begin() + static_cast<long>(keepFrom));
+    // Nothing starts later: the running programme and the one before it stay.
+    if (running) return keepFrom(beforeThat.value_or(*running));
+    keepFrom(programmes.size() >= 2 ? programmes.size() - 2 : 0);
 }
 
 void ComputeDurations(std::vector<TTPorad_Separ>& programmes) {

@@ -9,15 +9,26 @@
 
 // Seconds since midnight of a start text; a text that is not a time counts as midnight.
 int StartSeconds(std::string_view zacatek);
+// Whether the start text is a time of day at all ("24:00:00" is midnight). A programme whose
+// start cannot be read has no place in the day: it neither begins a new day nor runs now.
+bool IsReadableStart(std::string_view zacatek);
+
+// Each programme's start in seconds from the midnight the list begins on, or -1 when it cannot
+// be read. The list runs in broadcast order and may pass midnight: a start earlier than the
+// readable one before it lies on the next day.
+std::vector<long long> BroadcastSeconds(const std::vector<TTPorad_Separ>& programmes);
+
 // Minutes between two times of day given in seconds since midnight: the absolute difference in
 // minutes, rounded to the nearest whole minute, halves to the even neighbour.
 int MinutesBetween(int fromSeconds, int toSeconds);
 
 // Drops the programmes in front of the one running now. The list runs in broadcast order and may
-// pass midnight (a start earlier than the one before belongs to the next day). The first
-// programme that starts later than the current time of day is found; the kept list begins one
-// programme before it (or with it when it is the first). When nothing starts later, the last two
-// programmes are kept.
+// pass midnight (BroadcastSeconds). The first programme that starts later than the current time
+// of day is found; the kept list begins with the readable programme before it, the one running
+// now (with the list's first programme when none has begun). When nothing starts later, the kept
+// list begins with the second-to-last readable programme (the only one when just one can be read,
+// the second-to-last programme when none can). Programmes whose start cannot be read are passed
+// over in the search.
 void DropPastProgrammes(std::vector<TTPorad_Separ>& programmes);
 
 // Delka of each programme: the minutes until the start of the next one, also across midnight;

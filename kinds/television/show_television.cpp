@@ -38,19 +38,13 @@ void SetFont(Canvas& c, int size, TColor colour) {
     c.font.color = colour;
 }
 
-// Each start in seconds from the midnight the list begins on: a start earlier than the one
-// before lies on the next day, so that a programme running over midnight is not taken as ended.
-std::vector<long long> BroadcastSeconds(const std::vector<TTPorad_Separ>& porady) {
-    std::vector<long long> seconds;
-    long long day = 0;
-    int previous = 0;
-    for (const TTPorad_Separ& porad : porady) {
-        const int start = StartSeconds(porad.Zacatek);
-        if (!seconds.empty() && start < previous) day += 86400;
-        previous = start;
-        seconds.push_back(day + start);
-    }
-    return seconds;
+// For each programme the broadcast start (BroadcastSeconds) of the next one whose start can be
+// read, -1 when none follows: the programme is over once that one has begun.
+std::vector<long long> NextStarts(const std::vector<long long>& starts) {
+    std::vector<long long> next(starts.size(), -1);
+    for (std::size_t i = starts.size(); i-- > 1;)
+        next[i - 1] = starts[i] >= 0 ? starts[i] : next[i];
+    return next;
 }
 
 // The bar of how much of the running programme has passed: `percent` of its 94-pixel inside in
@@ -157,7 +151,6 @@ void TelevisionKind::ShowTelevision(int channel) {
     const std::string name(TvChannels[static_cast<std::size_t>(channel)].Nazev);
 
     FitWindow(1000, CompactScreen ? 560 : 620);
-    Host().ShowProgressBar();
     Canvas& c = canvas();
     const int w = c.Width();
     const int h = c.Height();
@@ -169,12 +162,15 @@ void TelevisionKind::ShowTelevision(int channel) {
     c.pen = {kDarkBlue, 1, true};
     c.MoveTo(30, 70);
     c.LineTo(w - 30, 70);
-    Host().HideProgressBar();
     DrawChannelLogo(c, name);
+    // The page-load bar over the logo while the schedule downloads.
+    Host().ShowProgressBar();
     Present();
 
     int count = 0;
-    if (!LoadChannelSchedule(channel, Porady, count)) {
+    const bool loaded = LoadChannelSchedule(channel, Porady, count);
+    Host().HideProgressBar();
+    if (!loaded) {
         Porady.clear();
         AnnounceErrorInPlace("Televize: chyba při načítání programu..."_cz, 0);
         Busy = false;
@@ -184,15 +180,17 @@ void TelevisionKind::ShowTelevision(int channel) {
     const int rowPitch = CompactScreen ? 40 : 45;
     const long long now = SecondsOfDay(Now());
     const std::vector<long long> starts = BroadcastSeconds(Porady);
+    const std::vector<long long> nextStarts = NextStarts(starts);
     std::vector<const TTPorad_Separ*> watched;
     for (std::size_t i = 0; i < Porady.size(); ++i) {
         const TTPorad_Separ& porad = Porady[i];
         const int k = static_cast<int>(Rows.size());
         const int y = 80 + rowPitch * k;
-        // Ended programmes in front of the running one are left out.
-        if (k == 0 && i + 1 < Porady.size() && now > starts[i + 1]) continue;
+        // Ended programmes in front of the running one are left out; one whose start cannot be
+        // read is never the running one.
+        if (k == 0 && nextStarts[i] >= 0 && now > nextStarts[i]) continue;
         if (y > h - 120 || k >= kMaxRows) break;
-        const bool running = k == 0 && now > starts[i];
+        const bool running = k == 0 && starts[i] >= 0 && now > starts[i];
         TColor colour = porad.Zacatek == "20:00" ? kBlue : clBlack;
         if (running) colour = kGreen;
         if (IsWatchedTitle(porad.Nazev)) {
@@ -201,7 +199,8 @@ void TelevisionKind::ShowTelevision(int channel) {
         }
         SetFont(c, CompactScreen ? 22 : 24, colour);
         DrawText(c, 140, y, 0, porad.Zacatek, haRight, vaTop);
-        DrawText(c, 170, y, 0, porad.Nazev, haLeft, vaTop);
+        // The title comes last: it stops short of the length and the bar, or of the panel's edge.
+        int titleRight = w - 30;
 
         c.font.size = 12;
         std::string length = std::to_string(porad.Delka) + " min";
@@ -212,11 +211,17 @@ void TelevisionKind::ShowTelevision(int channel) {
                 percent = static_cast<int>(std::nearbyint(elapsed * 100.0 / porad.Delka));
             length = "(" + std::to_string(percent) + "%)   " + length;
         }
-        if (porad.Delka > 0) DrawText(c, w - 40, y, 0, length, haRight, vaTop);
+        if (porad.Delka > 0) {
+            DrawText(c, w - 40, y, 0, length, haRight, vaTop);
+            titleRight = w - 40 - TextExtent(c, length).width();
+        }
         if (running) {
             const QSize extent = TextExtent(c, length);
             DrawProgrammeProgress(c, w - extent.width() - 150, y, extent.height(), percent);
+            titleRight = std::min(titleRight, w - extent.width() - 150);
         }
+        SetFont(c, CompactScreen ? 22 : 24, colour);
+        DrawTextInWidth(c, 170, y, porad.Nazev, titleRight - 10 - 170, haLeft, vaTop);
         Rows.push_back(i);
     }
     // The cursor covers the rows drawn; each row opens its own programme.

@@ -124,7 +124,7 @@ void TemperatureKind::ShowTemperature() {
     const BusyScope busy(Busy);
 
     if (MySqlClient().Status() != TMySqlBinding::Ready) {
-        AnnounceError("Chybí soubor libmySQL.dll..."_cz, 0);
+        AnnounceError(kMySqlClientMissing, 0);
         return;
     }
     FitWindow(kWindowWidth, kWindowHeight);

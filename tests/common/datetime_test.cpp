@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 TEST(DateTime, EncodesAndDecodesTheCalendar) {
     EXPECT_EQ(EncodeDate(1899, 12, 30), 0);
     EXPECT_EQ(EncodeDate(1900, 1, 1), 2);
@@ -47,4 +49,34 @@ TEST(DateTime, ClockCanBeFixed) {
     EXPECT_EQ(Today(), EncodeDate(2026, 1, 5));
     SetClock(std::nullopt);
     EXPECT_GT(Now(), EncodeDate(2026, 1, 1));
+}
+
+TEST(DateTime, FixedTimeText) {
+    const auto full = ParseFixedTime("2026-03-01 21:30");
+    ASSERT_TRUE(full);
+    EXPECT_EQ(FormatShortDate(*full), "1.3.2026");
+    EXPECT_EQ(FormatLongTime(*full), "21:30:00");
+    const auto withT = ParseFixedTime("2026-03-01T00:10:05");
+    ASSERT_TRUE(withT);
+    EXPECT_EQ(FormatLongTime(*withT), "0:10:05");
+    const auto timeOnly = ParseFixedTime("14:05");
+    ASSERT_TRUE(timeOnly);
+    EXPECT_EQ(FormatLongTime(*timeOnly), "14:05:00");
+    EXPECT_FALSE(ParseFixedTime("2026-02-30 10:00"));
+    EXPECT_FALSE(ParseFixedTime("zitra"));
+    EXPECT_FALSE(ParseFixedTime("25:00"));
+}
+
+TEST(DateTime, ClockFixedFromTheEnvironment) {
+    setenv("HLASOVNIK_FIXED_TIME", "2026-12-12 05:40", 1);
+    FixClockFromEnvironment();
+    EXPECT_EQ(FormatShortDate(Now()) + " " + FormatLongTime(Now()), "12.12.2026 5:40:00");
+    // A text that is no time leaves the clock as it was.
+    const TDateTime before = EncodeDate(2026, 1, 5) + EncodeTime(14, 5, 0);
+    SetClock(before);
+    setenv("HLASOVNIK_FIXED_TIME", "brzy", 1);
+    FixClockFromEnvironment();
+    EXPECT_EQ(Now(), before);
+    unsetenv("HLASOVNIK_FIXED_TIME");
+    SetClock(std::nullopt);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/cp1250.h"
 #include "tests/common/test_pictures.h"
 
 TEST(DrawText, CentredTextIsCentredAtEveryAngle) {
@@ -78,6 +79,78 @@ TEST(DrawText, LeavesFontAndBackgroundModeAsTheyWere) {
     EXPECT_EQ(canvas.backgroundMode, BackgroundMode::Opaque);
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 100; ++x) ASSERT_NE(canvas.Pixel(x, y), 0x00FF00u);
+}
+
+TEST(DrawTextInWidth, StaysInItsWidthCutWithAnEllipsis) {
+    const std::string rajcata("Rajčata cherry na větvičce z českých skleníků, prémiová kvalita"_cz);
+    struct Case {
+        std::string text;
+        int size;
+        FontStyles style;
+        int hAlign;
+        int width;
+        bool cut;
+    };
+    const Case cases[] = {
+        {rajcata, 24, fsBold, haLeft, 300, true},
+        {rajcata, 12, fsItalic | fsBold, haLeft, 200, true}, // italics reach past the advance
+        {rajcata, 14, fsItalic, haRight, 150, true},
+        {rajcata, 20, 0, haCenter, 240, true},
+        {std::string("+ 123456789012,- Kč"_cz), 26, fsBold, haRight, 180, true},
+        {"Cut here   and there", 20, 0, haLeft, 150, true}, // no blanks before the "…"
+        {std::string("Krátký"_cz), 24, fsBold, haLeft, 300, false},
+        {std::string(2000, 'W'), 10, 0, haLeft, 400, true}, // beyond what is ever drawn
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Cp1250ToUtf8(c.text.substr(0, 30)) + " " + std::to_string(c.width));
+        QImage image = Filled(600, 80);
+        Canvas canvas(image);
+        canvas.font.size = c.size;
+        canvas.font.style = c.style;
+        const std::string shown = FitTextToWidth(canvas, c.text, c.width);
+        if (!c.cut) {
+            EXPECT_EQ(shown, c.text);
+        } else {
+            // The longest beginning that fits, then "…".
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(shown.back(), '\x85');
+            const std::string kept = shown.substr(0, shown.size() - 1);
+            EXPECT_EQ(c.text.substr(0, kept.size()), kept);
+            EXPECT_NE(kept.back(), ' ');
+            std::size_t longer = kept.size() + 1;
+            while (longer < c.text.size() && c.text[longer - 1] == ' ') ++longer;
+            EXPECT_GT(canvas.TextInkWidth(c.text.substr(0, longer) + '\x85'), c.width);
+        }
+        const int x = c.hAlign == haLeft ? 20 : c.hAlign == haRight ? 580 : 300;
+        const int left = c.hAlign == haLeft    ? x
+                         : c.hAlign == haRight ? x - c.width
+                                               : x - c.width / 2;
+        DrawTextInWidth(canvas, x, 10, c.text, c.width, c.hAlign, vaTop);
+        const QRect ink = Ink(image);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_GE(ink.left(), left);
+        EXPECT_LE(ink.right(), left + c.width - 1);
+        // A cut text uses its width up to the size of a letter.
+        if (c.cut) {
+            EXPECT_GT(ink.width(), c.width - c.size * 2);
+        }
+    }
+
+    QImage image = Filled(200, 50);
+    Canvas canvas(image);
+    canvas.font.size = 24;
+    // An italic last letter reaching past the text's advance counts as too wide.
+    canvas.font.style = fsItalic | fsBold;
+    const int advance = canvas.TextWidth("Golf");
+    DrawTextInWidth(canvas, 10, 10, "Golf", advance, haLeft, vaTop);
+    EXPECT_LE(Ink(image).right(), 10 + advance - 1);
+    image.fill(Qt::white);
+    canvas.font.style = 0;
+
+    // Not even "…" fits: nothing is drawn.
+    EXPECT_EQ(FitTextToWidth(canvas, "Dlouhý"_cz, 5), "");
+    DrawTextInWidth(canvas, 10, 10, "Dlouhý"_cz, 5, haLeft, vaTop);
+    EXPECT_TRUE(Ink(image).isEmpty());
 }
 
 TEST(FitFontToHeight, FitsTheSampleAndRestoresTheFontUnlessKept) {

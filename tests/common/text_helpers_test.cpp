@@ -175,19 +175,34 @@ TEST(TextHelpers, ParseNumberReadsTheFirstRunOfNumberCharacters) {
     }
 }
 
-TEST(TextHelpers, DecodeNumericEntitiesDecodesOnlyPlainCodesUpTo255) {
+TEST(TextHelpers, DecodeNumericEntitiesDecodesCodesUpTo255) {
     struct Case {
         std::string_view text, result;
     };
+    const std::string zeros(100'000, '0');
+    const std::string longDecimal = "&#" + zeros + "154;";
+    const std::string longHex = "&#x" + zeros + "9a;";
+    const std::string longZero = "&#" + zeros + ";";
     const Case cases[] = {
         {"&#154;", "\x9A"},
-        {"&#0154;", "&#0154;"},
+        {"&#0154;", "\x9A"},
+        {"&#x9A;", "\x9A"},
+        {"&#x009a;", "\x9A"},
+        {"&#X9a;", "\x9A"},
+        {longDecimal, "\x9A"},
+        {longHex, "\x9A"},
+        {longZero, longZero},
         {"&#0;", "&#0;"},
+        {"&#x0;", "&#x0;"},
         {"&#256;", "&#256;"},
+        {"&#x100;", "&#x100;"},
         {"&#1000;", "&#1000;"},
         {"&#65", "&#65"},
         {"&#;", "&#;"},
-        {"&amp;&#x41;", "&amp;&#x41;"},
+        {"&#x;", "&#x;"},
+        {"&#xg;", "&#xg;"},
+        {"&#9a;", "&#9a;"},
+        {"&amp;&#x41;", "&amp;A"},
         {"a&#65;b&#255;", "aAb\xFF"},
         {"&#38;#65;", "&#65;"}, // what is decoded is not read again
         {"&&#65;", "&A"},

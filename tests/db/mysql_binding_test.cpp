@@ -29,4 +29,6 @@ TEST(MySqlBinding, StatusTellsWhatWasLoaded) {
 TEST(MySqlBinding, ProcessWideClientIsReady) {
     EXPECT_EQ(MySqlClient().Status(), TMySqlBinding::Ready);
     EXPECT_EQ(MySqlClient().LibraryName(), "libmariadb.so.3");
+    // The kinds' announcement names the library that is looked for.
+    EXPECT_NE(kMySqlClientMissing.find(MySqlClient().LibraryName()), std::string_view::npos);
 }

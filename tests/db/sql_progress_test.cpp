@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFrame>
+#include <QPalette>
 #include <QPushButton>
 #include <QTimer>
 
@@ -46,6 +48,20 @@ TEST_F(SqlProgressTest, MessagesStackAndTheWindowLivesWhileAnyIsPushed) {
     EXPECT_EQ(SQLOkno(), nullptr);
     EXPECT_TRUE(main.isEnabled());
     EXPECT_EQ(sql.ProgressDepth, 0);
+}
+
+// The panel is the window colour less a tenth, the tenth rounded halves to even: 24.5 to 24,
+// 2.5 to 2, 1.5 to 2.
+TEST_F(SqlProgressTest, PanelIsATenthDarkerRoundedHalvesToEven) {
+    const QPalette saved = QApplication::palette();
+    QPalette palette = saved;
+    palette.setColor(QPalette::Window, QColor(245, 25, 15));
+    QApplication::setPalette(palette);
+    {
+        const TSQLOkno window;
+        EXPECT_EQ(window.Panel1->palette().color(QPalette::Window), QColor(221, 23, 13));
+    }
+    QApplication::setPalette(saved);
 }
 
 TEST_F(SqlProgressTest, LevelsAbove100ShowButAreNotStored) {

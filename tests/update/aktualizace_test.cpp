@@ -5,11 +5,15 @@
 #include <thread>
 #include <unistd.h>
 
+#include <QAbstractButton>
+#include <QMessageBox>
+
 #include "common/cp1250.h"
 #include "common/czech_dates.h"
 #include "common/datetime.h"
 #include "common/identity.h"
 #include "common/paths.h"
+#include "tests/support/window/modal.h"
 #include "tests/update/update_site.h"
 #include "update/aktualizace.h"
 #include "update/aktualizace_programu.h"
@@ -254,6 +258,53 @@ TEST(Aktualizace, ADownloadOfAnotherSizeChangesNothing) {
         for (const char* name : {"hlasovnik.ex_", "Program.ex_", "libhl.so.1.dl_", "update.dat"})
             EXPECT_FALSE(fs::exists(pf / name)) << name;
     }
+}
+
+// A final copy refused (a folder stands where the staged program file must go): the error box
+// names both files, the staging folder goes, the backup stays, and the files after it are
+// untouched.
+TEST(Aktualizace, ARefusedFinalCopyShowsTheBoxAndKeepsTheBackup) {
+    UpdateSite site;
+    OldAndNew(site);
+    const fs::path pf = site.program.path();
+    site.program.write("Program.ex_/inside", "in the way");
+    const std::string date = Today10();
+    TAktualizaceSoftware update;
+    Handover handover;
+    handover.install(update);
+    update.Predani.ChybaKopirovani = VychoziPredani().ChybaKopirovani; // the real box
+    ASSERT_EQ(site.check(update), 5);
+
+    QString shown;
+    WhenModalOpen([&shown](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (!box) {
+            ADD_FAILURE() << "not the error box";
+            window->close();
+            return;
+        }
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        shown = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(update.Aktualizace(nullptr, nullptr, false), 4);
+    EXPECT_EQ(shown, QString::fromStdString(
+                         "Error\nFrom: " + (pf / ("_New_" + date) / "Program.ex_").string() +
+                         "\nTo: " + (pf / "Program.ex_").string()));
+    EXPECT_FALSE(handover.ended);
+    EXPECT_EQ(FoldersStartingWith(pf, "_New_"), std::vector<std::string>{});
+    EXPECT_EQ(FoldersStartingWith(pf, "_Old_"), std::vector<std::string>{"_Old_" + date});
+    for (const auto& [name, bytes] : Files{{"hlasovnik", "old program"},
+                                           {"Program.exe", "old exe"},
+                                           {"libhl.so.1", "old lib"},
+                                           {"Slova.txt", "old words"}})
+        EXPECT_EQ(ReadBytes(pf / ("_Old_" + date) / name), bytes) << name;
+    // The copy before the refused one is in place; those after it never happened.
+    EXPECT_EQ(ReadBytes(pf / "hlasovnik.ex_"), "new program");
+    EXPECT_EQ(ReadBytes(pf / "Program.ex_" / "inside"), "in the way");
+    EXPECT_EQ(ReadBytes(pf / "Slova.txt"), "old words");
+    EXPECT_FALSE(fs::exists(pf / "libhl.so.1.dl_"));
+    EXPECT_FALSE(fs::exists(pf / "update.dat"));
 }
 
 TEST(Aktualizace, StandByNames) {

@@ -138,6 +138,13 @@ void ReloadChaptersWithoutGoods(const TAlbert_Obj& leaflet, TLeafletLoad& load,
     LoadChapters(leaflet, load, which, progress, stop);
 }
 
+bool NothingDownloaded(const TLeafletLoad& load) {
+    if (load.PocetKapitol < 0) return true;
+    return !load.Kapitoly.empty() &&
+           std::all_of(load.Kapitoly.begin(), load.Kapitoly.end(),
+                       [](const TLeafletChapter& chapter) { return chapter.Kod == -1; });
+}
+
 bool HasWatchList() {
     return std::any_of(Ini.Albert.Hlidat.begin(), Ini.Albert.Hlidat.end(),
                        [](const std::string& item) { return !item.empty(); });

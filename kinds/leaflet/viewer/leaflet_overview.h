@@ -53,6 +53,10 @@ void ReloadChaptersWithoutGoods(const TAlbert_Obj& leaflet, TLeafletLoad& load,
                                 const LeafletProgress& progress = {},
                                 const std::atomic<bool>* stop = nullptr);
 
+// True when nothing at all came from the leaflet site: neither the chapter list nor any chapter
+// page could be downloaded.
+bool NothingDownloaded(const TLeafletLoad& load);
+
 // True when the watch list (Ini.Albert.Hlidat) holds an item: without one, Vyber has nothing to
 // look for.
 bool HasWatchList();

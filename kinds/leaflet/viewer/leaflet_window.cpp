@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 
+#include "app/dialogs/column_stretch.h"
 #include "common/cp1250.h"
 
 namespace {
@@ -27,7 +28,8 @@ LeafletViewerWindow::LeafletViewerWindow(LeafletViewMode mode)
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
+    // The texts widen with the window; the prices and the discount stay as wide as they need.
+    columns_ = new ColumnStretch(table_, {kKapitola, kZbozi, kPopis});
     setCentralWidget(table_);
     statusBar()->showMessage(QStringLiteral("Načítám leták…"));
     resize(900, 560);
@@ -98,7 +100,7 @@ void LeafletViewerWindow::Loaded(TLeafletLoad load, bool storeChosen) {
             return;
         }
     }
-    ShowRows(BuildLeafletRows(mode_, load, leaflet_));
+    ShowRows(BuildLeafletRows(mode_, load, leaflet_), NothingDownloaded(load));
 }
 
 void LeafletViewerWindow::ShowProgress(int done, int total) {
@@ -106,7 +108,7 @@ void LeafletViewerWindow::ShowProgress(int done, int total) {
     statusBar()->showMessage(QStringLiteral("Načítám kapitoly: %1 z %2…").arg(done).arg(total));
 }
 
-void LeafletViewerWindow::ShowRows(const std::vector<TLeafletRow>& rows) {
+void LeafletViewerWindow::ShowRows(const std::vector<TLeafletRow>& rows, bool nothingDownloaded) {
     table_->setRowCount(static_cast<int>(rows.size()));
     QFont bold = table_->font();
     bold.setBold(true);
@@ -143,11 +145,12 @@ void LeafletViewerWindow::ShowRows(const std::vector<TLeafletRow>& rows) {
     for (int r = 0; r < static_cast<int>(rows.size()); ++r)
         if (rows[static_cast<std::size_t>(r)].Cena.empty())
             table_->setSpan(r, kZbozi, 1, kColumns - kZbozi);
-    table_->resizeColumnsToContents();
-    // Sized to their contents, the last column then takes the room that is left again.
-    table_->horizontalHeader()->setStretchLastSection(false);
-    table_->horizontalHeader()->setStretchLastSection(true);
+    columns_->Refit();
     loaded_ = true;
-    statusBar()->showMessage(anyError ? QStringLiteral("Hotovo, některé části letáku chybí.")
-                                      : QStringLiteral("Hotovo."));
+    QString status = QStringLiteral("Hotovo.");
+    if (nothingDownloaded)
+        status = QStringLiteral("Z letáku se nepodařilo nic stáhnout.");
+    else if (anyError)
+        status = QStringLiteral("Hotovo, některé části letáku chybí.");
+    statusBar()->showMessage(status);
 }

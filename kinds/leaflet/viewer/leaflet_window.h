@@ -12,6 +12,7 @@
 
 #include "kinds/leaflet/viewer/leaflet_overview.h"
 
+class ColumnStretch;
 class QTableWidget;
 
 class LeafletViewerWindow : public QMainWindow {
@@ -25,8 +26,9 @@ public:
     void StartLoading();
     // True once the table shows the leaflet (or what went wrong).
     bool IsLoaded() const { return loaded_; }
-    // Fills the table with the lines.
-    void ShowRows(const std::vector<TLeafletRow>& rows);
+    // Fills the table with the lines; the status line says what came of the reading, and that
+    // nothing at all could be downloaded when `nothingDownloaded`.
+    void ShowRows(const std::vector<TLeafletRow>& rows, bool nothingDownloaded = false);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -40,6 +42,7 @@ private:
     LeafletViewMode mode_;
     TAlbert_Obj leaflet_; // this week's leaflet; copies of it read the chapters
     QTableWidget* table_;
+    ColumnStretch* columns_ = nullptr; // owned by the table
     std::thread loader_;
     std::atomic<bool> stop_{false};
     bool loaded_ = false;

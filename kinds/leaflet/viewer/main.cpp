@@ -2,13 +2,15 @@
 //
 // The leaflet overview the leaflet kind opens: "vypis" lists the goods of every chapter of this
 // week's leaflet with their prices and discounts, "vyber" only the watched goods. Servery.ini and
-// the settings come from the program folder.
+// the settings come from the program folder; HLASOVNIK_FIXED_TIME fixes its clock as it fixes
+// the program's.
 
 #include <QApplication>
 #include <QMessageBox>
 
 #include <cstdio>
 
+#include "common/datetime.h"
 #include "common/download.h"
 #include "common/paths.h"
 #include "common/servers.h"
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
                                   QStringLiteral("Spusťte program s parametrem vypis nebo vyber."));
         return 2;
     }
+    // Started by the program, it keeps the program's clock (HLASOVNIK_FIXED_TIME).
+    FixClockFromEnvironment();
     LoadServers(ProgramFolder());
     NactiIni(Ini);
     const WorkFolder workFolder;

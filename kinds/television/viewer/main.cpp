@@ -2,13 +2,14 @@
 //
 // The channel overview the television kind opens: "vypis" lists what runs now and next on the
 // ten channels, "vesmir" every watched programme of today. Servery.ini and the settings come from
-// the program folder.
+// the program folder; HLASOVNIK_FIXED_TIME fixes its clock as it fixes the program's.
 
 #include <QApplication>
 #include <QMessageBox>
 
 #include <cstdio>
 
+#include "common/datetime.h"
 #include "common/paths.h"
 #include "common/servers.h"
 #include "kinds/television/viewer/overview_window.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
                 QStringLiteral("Spusťte program s parametrem vypis nebo vesmir."));
         return 2;
     }
+    // Started by the program, it keeps the program's clock (HLASOVNIK_FIXED_TIME).
+    FixClockFromEnvironment();
     LoadServers(ProgramFolder());
     NactiIni(Ini);
 

@@ -8,19 +8,22 @@
 #include <QStatusBar>
 #include <QTableWidget>
 
+#include "app/dialogs/column_stretch.h"
 #include "common/cp1250.h"
 
 TvOverviewWindow::TvOverviewWindow(TvOverviewMode mode)
     : mode_(mode), table_(new QTableWidget(0, 4, this)) {
     setWindowTitle(mode == TvOverviewMode::Vypis ? QStringLiteral("Přehled televize")
                                                  : QStringLiteral("Pořady o vesmíru"));
-    table_->setHorizontalHeaderLabels({QStringLiteral("Stanice"), QStringLiteral(""),
+    table_->setHorizontalHeaderLabels({QStringLiteral("Stanice"), QStringLiteral("Kdy"),
                                        QStringLiteral("Začátek"), QStringLiteral("Pořad")});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
     if (mode == TvOverviewMode::Vesmir) table_->hideColumn(1);
+    // The station and the title widen with the window; when and the start stay as wide as they
+    // need.
+    columns_ = new ColumnStretch(table_, {0, 3});
     setCentralWidget(table_);
     statusBar()->showMessage(QStringLiteral("Načítám programy stanic…"));
     resize(720, 480);
@@ -53,8 +56,7 @@ void TvOverviewWindow::ShowRows(const std::vector<TvOverviewRow>& rows) {
         for (int c = 0; c < 4; ++c)
             table_->setItem(r, c, new QTableWidgetItem(ToQString(cells[c])));
     }
-    table_->resizeColumnsToContents();
-    table_->horizontalHeader()->setStretchLastSection(true);
+    columns_->Refit();
     const bool nothing = rows.empty();
     statusBar()->showMessage(nothing ? QStringLiteral("Dnes žádný sledovaný pořad.")
                                      : QStringLiteral("Hotovo."));

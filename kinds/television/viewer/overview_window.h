@@ -10,6 +10,7 @@
 
 #include "kinds/television/viewer/tv_overview.h"
 
+class ColumnStretch;
 class QTableWidget;
 
 class TvOverviewWindow : public QMainWindow {
@@ -27,5 +28,6 @@ public:
 private:
     TvOverviewMode mode_;
     QTableWidget* table_;
+    ColumnStretch* columns_ = nullptr; // owned by the table
     std::thread loader_;
 };

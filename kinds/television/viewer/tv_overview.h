@@ -34,7 +34,9 @@ struct TvOverviewRow {
     bool operator==(const TvOverviewRow&) const = default;
 };
 
-// Vypis: the first two programmes of each channel, in channel order. Vesmir: the watched ones
-// (IsWatchedTitle) of all channels by start, a programme after midnight after the evening ones.
-// A channel that could not be loaded gives one line "nedostupné" (at the end in Vesmir).
+// Vypis: for each channel in channel order, the programme running now ("teď": begun, and the
+// next one not yet) and the one after it ("potom"); before the first start only the coming one.
+// Vesmir: the watched ones (IsWatchedTitle) of all channels by start, a programme after midnight
+// after the evening ones. A channel that could not be loaded gives one line "nedostupné" (at the
+// end in Vesmir).
 std::vector<TvOverviewRow> BuildOverview(TvOverviewMode mode, const TvSchedules& schedules);

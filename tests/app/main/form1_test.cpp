@@ -355,14 +355,23 @@ TEST(Form1, PrintIsOnlyOfferedForAPrintableDetail) {
 TEST(Form1, PopupMenuItemsAndShortcuts) {
     FormFixture f;
     TForm1& form = f.Start({"HODINY"});
-    QStringList captions;
+    // The menu shows each caption with its key as a Czech keyboard names it ("Enter", never
+    // Qt's "Return"); the key shown is one the item answers to.
+    QStringList shown;
     QStringList shortcuts;
     for (QAction* action : form.PopupMenu1()->actions()) {
-        captions << action->text();
+        shown << action->text();
         shortcuts << action->shortcut().toString();
+        const QString key = action->text().section(QLatin1Char('\t'), 1);
+        if (!key.isEmpty()) {
+            EXPECT_TRUE(action->shortcuts().contains(QKeySequence::fromString(key)))
+                << key.toStdString();
+        }
     }
-    EXPECT_EQ(captions, (QStringList{"Nastavení...", "Tisk...", "Aktualizace programu...",
-                                     "Přehled parametrů spuštění...", "Hlasovnik", "", "Konec"}));
+    EXPECT_EQ(
+        shown,
+        (QStringList{"Nastavení...\tCtrl+Enter", "Tisk...\tCtrl+P", "Aktualizace programu...\tF5",
+                     "Přehled parametrů spuštění...\tF2", "Hlasovnik\tF1", "", "Konec\tEsc"}));
     EXPECT_EQ(shortcuts, (QStringList{"Ctrl+Return", "Ctrl+P", "F5", "F2", "F1", "", "Esc"}));
 }
 

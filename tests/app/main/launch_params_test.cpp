@@ -70,20 +70,4 @@ TEST(Entry, InstanceKeyKeepsTheParameterAsTyped) {
     EXPECT_EQ(InstanceKey(""), "Hlasovnik_exe_356s5959wdt");
 }
 
-TEST(Entry, FixedTime) {
-    const auto full = ParseFixedTime("2026-03-01 21:30");
-    ASSERT_TRUE(full);
-    EXPECT_EQ(FormatShortDate(*full), "1.3.2026");
-    EXPECT_EQ(FormatLongTime(*full), "21:30:00");
-    const auto withT = ParseFixedTime("2026-03-01T00:10:05");
-    ASSERT_TRUE(withT);
-    EXPECT_EQ(FormatLongTime(*withT), "0:10:05");
-    const auto timeOnly = ParseFixedTime("14:05");
-    ASSERT_TRUE(timeOnly);
-    EXPECT_EQ(FormatLongTime(*timeOnly), "14:05:00");
-    EXPECT_FALSE(ParseFixedTime("2026-02-30 10:00"));
-    EXPECT_FALSE(ParseFixedTime("zitra"));
-    EXPECT_FALSE(ParseFixedTime("25:00"));
-}
-
 } // namespace

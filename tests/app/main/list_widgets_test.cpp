@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/main/navigation_bar.h"
 #include "app/main/row_cursor.h"
 #include "common/canvas.h"
@@ -64,7 +66,7 @@ TEST(RowCursor, EmptyListStaysInactive) {
     EXPECT_EQ(PixelAt(image, 0, 0), 0xEEEEEEu);
 }
 
-TEST(NavigationBar, BoxesSpanTheWidthAndCaptionsAreCut) {
+TEST(NavigationBar, BoxesSpanTheWidthAndCaptionsFitThem) {
     QImage image = Blank(600, 400, clWhite);
     Canvas canvas(image);
     const std::vector<std::string> labels{"Praha", "Brno",
@@ -89,8 +91,76 @@ TEST(NavigationBar, BoxesSpanTheWidthAndCaptionsAreCut) {
     EXPECT_LT(cut.size(), caption.size());
     EXPECT_LE(canvas.TextWidth(cut), 146);
     EXPECT_GT(canvas.TextWidth(caption.substr(0, cut.size() + 1)), 146);
-    // Nothing of the caption spills below or right of its box: cut, never wrapped.
+    // Nothing of the long caption spills below or right of its box.
     for (int x = 430; x < 600; ++x) EXPECT_EQ(PixelAt(image, x, 385), clWhite) << x;
+}
+
+// Ten boxes 90 pixels wide, as the television kind has them: every caption whole inside its
+// frame, in smaller type or on two lines where it needs them.
+TEST(NavigationBar, CaptionsFitTheirBoxesWhole) {
+    QImage image = Blank(1000, 200, clWhite);
+    Canvas canvas(image);
+    const CanvasFont font{"Times", 20, 0, clBlack};
+    canvas.font = font;
+    struct Case {
+        std::string caption;
+        bool smaller;      // in type below the bar's 9 points
+        std::size_t lines; // 0: one or two
+        bool whole = true;
+    };
+    const Case cases[] = {
+        {std::string("0: ČT 1"_cz), false, 1},
+        {"7: National Geographic Chanel", true, 2},
+        {"9: Spektrum Home", true, 0},
+        // No way to fit: cut at the bar's type.
+        {std::string("3: Nejdelšíslovobezmezerkterésenevejde"_cz), false, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const CaptionLayout layout = FitCaption(canvas, c.caption, 82, 26);
+        EXPECT_EQ(canvas.font, font);
+        if (c.smaller) {
+            EXPECT_LT(layout.size, 9);
+            EXPECT_GE(layout.size, 6);
+        } else {
+            EXPECT_EQ(layout.size, 9);
+        }
+        if (c.lines != 0) {
+            EXPECT_EQ(layout.lines.size(), c.lines);
+        }
+        canvas.font = {"Arial", layout.size, fsBold, clBlack};
+        std::string joined;
+        for (const std::string& line : layout.lines) {
+            EXPECT_LE(canvas.TextWidth(line), 82) << line;
+            joined += (joined.empty() ? "" : " ") + line;
+        }
+        EXPECT_LE(static_cast<int>(layout.lines.size()) * canvas.TextHeight(joined), 26);
+        if (c.whole) {
+            EXPECT_EQ(joined, c.caption);
+        } else {
+            EXPECT_LT(joined.size(), c.caption.size());
+            EXPECT_EQ(c.caption.rfind(joined, 0), 0u); // its beginning
+        }
+        canvas.font = font;
+    }
+
+    // Drawn: the National Geographic box holds its caption on two lines, all of it inside the
+    // frame, which stays whole.
+    std::vector<std::string> labels(10, "X");
+    labels[7] = "National Geographic Chanel";
+    DrawNavigationBar(canvas, labels, 0);
+    const int w = 1000 / 11, top = 200 - 50;
+    const int left = static_cast<int>(std::nearbyint(7 * (1000 - w - 40) / 9.0 + 20));
+    // The black letters, not the blue-tinted frame.
+    const QRect ink = Ink(image, QRect(left - 2, top - 2, w + 4, 34), [](TColor c) {
+        const ColourChannels channels = SplitColour(c);
+        return channels.red < 80 && channels.blue < 60;
+    });
+    EXPECT_GE(ink.height(), 15);
+    EXPECT_GE(ink.left(), left + 3);
+    EXPECT_LE(ink.right(), left + w - 4);
+    EXPECT_GE(ink.top(), top + 2);
+    EXPECT_LE(ink.bottom(), top + 27);
 }
 
 TEST(NavigationBar, SingleBoxAndNoButtonsWithoutActions) {

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -161,6 +162,36 @@ TEST(FormNastaveni, ValuesTheControlsCannotShowStayUnlessChanged) {
     EXPECT_EQ(ini.Marela.Cas, 120);
     EXPECT_EQ(ini.Text.Cas, 20);
     EXPECT_EQ(ini.Doprava.Vozidla, 7);
+}
+
+// A display time typed beyond the range is the range's end, where the arrows stop too, not its
+// first digit; a number still being typed counts when "OK" is pressed; 0 has its word beside.
+TEST(FormNastaveni, DisplayTimesTypedBeyondTheRangeAreItsEnd) {
+    TempDir dir;
+    TIni ini;
+    TForm_Nastaveni form(ini, dir.path(), 1);
+    auto* spin = Find<QSpinBox>(form, "SpinEdit_Hodiny_Cas");
+    auto* word = Find<QLabel>(form, "Label_Hodiny_Cas_Nezavirat");
+    const struct {
+        const char* typed;
+        int value;
+        const char* word;
+    } cases[] = {{"99999", 60, ""}, {"45", 45, ""}, {"0", 0, "nezavírat"},
+                 {"61", 60, ""},    {"007", 7, ""}, {"x", 7, ""}};
+    for (const auto& c : cases) {
+        spin->selectAll();
+        QTest::keyClicks(spin, QString::fromLatin1(c.typed));
+        QTest::keyClick(spin, Qt::Key_Enter);
+        EXPECT_EQ(spin->value(), c.value) << c.typed;
+        EXPECT_EQ(word->text(), QString::fromUtf8(c.word)) << c.typed;
+    }
+    QTest::keyClick(spin, Qt::Key_Up);
+    EXPECT_EQ(spin->value(), 8);
+
+    spin->selectAll();
+    QTest::keyClicks(spin, QStringLiteral("750"));
+    Button(form, "Button_OK")->click();
+    EXPECT_EQ(ini.Hodiny.Cas, 60);
 }
 
 TEST(FormNastaveni, SoundSets) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/cp1250.h"
@@ -96,7 +97,11 @@ TEST(AccountsValues, AmountTexts) {
         {-0.3, true, false, "0,- Kč"},
         {-500, false, false, "– 500,- Kč"},
         {-500, false, true, "–500,- Kč"},
-        {1234.5, true, false, "+ 1235,- Kč"},
+        // Halves go to the even neighbour.
+        {1234.5, true, false, "+ 1234,- Kč"},
+        {1235.5, true, false, "+ 1236,- Kč"},
+        {-2.5, false, false, "– 2,- Kč"},
+        {-0.5, true, false, "0,- Kč"},
         {-25000.4, true, false, "– 25000,- Kč"},
         // A sum that overflowed (rows near the range of a double) draws digits, never "inf"/"nan".
         {NAN, true, false, "0,- Kč"},
@@ -106,7 +111,9 @@ TEST(AccountsValues, AmountTexts) {
         EXPECT_EQ(Cp1250ToUtf8(AmountText(c.amount, c.withPlus, c.tight)), c.text) << c.amount;
     EXPECT_EQ(WholeCrowns(NAN), 0);
     EXPECT_EQ(WholeCrowns(1e12), std::numeric_limits<int>::max());
-    EXPECT_EQ(WholeCrowns(-2.5), -3);
+    for (const auto& [amount, crowns] : {std::pair{-2.5, -2}, std::pair{-3.5, -4},
+                                         std::pair{0.5, 0}, std::pair{2.5, 2}, std::pair{2.6, 3}})
+        EXPECT_EQ(WholeCrowns(amount), crowns) << amount;
 }
 
 TEST(AccountsValues, DayLabels) {

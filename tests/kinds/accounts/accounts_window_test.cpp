@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -288,6 +289,47 @@ TEST_F(AccountsWindow, ExhaustedFoodBlock) {
     EXPECT_EQ(Items(said.end() - 8, said.end()),
               (Items{"chyba.wav", "_pozor.snd", "pause:0.5", "_prekrocen_rozpocet.snd", "pause:0.5",
                      "_vyrovnaneho_rozpoctu_uz_nelze_dosahnout.snd", "pause:0.5", "konec.wav"}));
+}
+
+TEST_F(AccountsWindow, LargeAmountsStopShortOfTheirLabels) {
+    // Hundreds of thousands of millions of income and of food: every value that does not fit
+    // beside its label is cut with "…" before it; the labels stay whole.
+    LoadFaktura({"UPDATE domucto SET cena=123456789012 WHERE cislo=3",
+                 "UPDATE domucto SET cena=98765432109 WHERE cislo=5"});
+    TForm1& form = Start();
+    f.SaveScreenshot("domucto_velke_castky.png");
+    const QImage& image = form.canvasImage();
+    const auto blue = [](TColor c) { return Blue(c) >= 0xC0 && Red(c) < 0x60 && Green(c) < 0x60; };
+    const auto red = [](TColor c) { return Red(c) >= 0xC0 && Blue(c) < 0x60 && Green(c) < 0x60; };
+    struct Row {
+        const char* what;
+        QRect panel;
+        int offset;
+        std::string label;
+        int size;
+        FontStyles style;
+        std::function<bool(TColor)> ink;
+        bool cut;
+    };
+    const Row rows[] = {
+        {"month", kMonthPanel, 10, std::string("Červen:"_cz), 26, fsBold, blue, true},
+        {"month forecast", kMonthPanel, 60, std::string("prognóza:"_cz), 14, kBoldItalic, red,
+         false},
+        {"year", kYearPanel, 10, "2026:", 26, fsBold, blue, true},
+        {"food", kFoodPanel, 10, std::string("Jídlo:"_cz), 26, fsBold, red, true},
+        {"food forecast", kFoodPanel, 60, std::string("prognóza:"_cz), 14, kBoldItalic, red, false},
+        {"hunger", kFoodPanel, 140, std::string("Hladovka:"_cz), 26, fsBold, red, true},
+    };
+    for (const Row& row : rows) {
+        const QSize label = Extent(row.label, row.size, row.style);
+        const int end = row.panel.left() + 10 + label.width();
+        const QRect band(end, row.panel.top() + row.offset, row.panel.right() - end,
+                         label.height());
+        EXPECT_TRUE(
+            InColumn(image, {row.what, band, end + 6, row.panel.right() - 10, row.ink, row.cut}));
+    }
+    ExpectText(image, 30, 110, haLeft, vaTop, "Červen:"_cz, 26, fsBold, kGreen);
+    ExpectText(image, 490, 160, haLeft, vaTop, "Hladovka:"_cz, 26, fsBold, kRed);
 }
 
 TEST_F(AccountsWindow, NoBudgetCannotBeCaughtUp) {

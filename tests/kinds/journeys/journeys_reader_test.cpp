@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "common/cp1250.h"
+#include "common/datetime.h"
 #include "common/servers.h"
+#include "kinds/journeys/journey_parts.h"
 #include "kinds/journeys/journeys_reader.h"
 #include "settings/ini.h"
 #include "tests/support/temp_dir.h"
@@ -147,6 +149,29 @@ TEST(JourneysReader, PagesWithoutConnectionsGiveNone) {
     EXPECT_EQ(ReadJourneysPage(result, "<html><p>Spojení nenalezeno</p></html>"), 0);
     EXPECT_EQ(ReadJourneysPage(result, PageWith("<tr><td>zrušeno</td></tr><tr>")), 0);
     EXPECT_TRUE(result.Spoje.empty());
+}
+
+// The minutes until a connection leaves: the whole seconds of the distance (a part of a second
+// dropped, as a clock shows it), then rounded with halves to even.
+TEST(JourneyParts, MinutesUntilDepartureCountWholeSeconds) {
+    TDoprava_Spoj spoj;
+    spoj.Datum = "12. 12.";
+    spoj.Zastavky = {TDoprava_Stanice{"Brno", "", "15:10", spoj.Datum, "", "vlak"}};
+    const struct {
+        int second, millisecond, minutes;
+    } cases[] = {
+        {29, 500, 4}, // 270.5 s: 270 s, 4.5 min
+        {29, 900, 4}, // 270.1 s
+        {29, 0, 5},   // 271 s
+        {30, 0, 4},   // 270 s
+    };
+    for (const auto& c : cases) {
+        SetClock(EncodeDate(2026, 12, 12) + EncodeTime(15, 5, c.second, c.millisecond));
+        EXPECT_EQ(MinutesUntilDeparture(spoj), c.minutes) << c.second << "." << c.millisecond;
+    }
+    SetClock(EncodeDate(2026, 12, 12) + EncodeTime(15, 4, 30));
+    EXPECT_EQ(MinutesUntilDeparture(spoj), 6); // 330 s, 5.5 min
+    SetClock(std::nullopt);
 }
 
 TEST(JourneysReader, SearchAddress) {

@@ -72,12 +72,16 @@ std::string LeafletPage(const std::vector<std::string>& chapters,
     return LeafletChapterPage(chapters, "Platnost od 9. 12. do 15. 12.", goods);
 }
 
-// A JPEG of a green square on a white background (the margins the kind cuts off).
-std::string GreenSquareJpeg() {
+// A JPEG of a green square on a white background (the margins the kind cuts off), with a white
+// hole of `hole` × `hole` pixels in its middle.
+std::string GreenSquareJpeg(int hole = 0) {
     QImage image(120, 80, QImage::Format_RGB32);
     image.fill(Qt::white);
     for (int y = 20; y < 60; ++y)
         for (int x = 40; x < 80; ++x) image.setPixel(x, y, qRgb(0, 160, 0));
+    for (int y = 40 - hole / 2; y < 40 + hole / 2; ++y)
+        for (int x = 60 - hole / 2; x < 60 + hole / 2; ++x)
+            image.setPixel(x, y, qRgb(255, 255, 255));
     TempDir dir;
     const std::filesystem::path file = dir / "square.jpg";
     if (SaveBitmapAsJpeg(image, file) != 0) return {};
@@ -224,6 +228,42 @@ protected:
         return false;
     }
 };
+
+TEST_F(LeafletWindow, LongTextsStopAtTheirColumns) {
+    // No pictures: the boxes stay bare panel, so nothing may show between the columns.
+    site.page(
+        kThisWeek,
+        LeafletPage({"Ovoce, zelenina, bylinky a čerstvé saláty z farem celé republiky", "Pečivo"},
+                    {{"Mléko polotučné trvanlivé z českých farem, balení po dvanácti kusech",
+                      "Balení • 1 l", "2499,90", "3999,90", "/obr/zadny.jpg"},
+                     {"Rajčata cherry na větvičce z českých skleníků, prémiová kvalita",
+                      "Balení 250 g • Původ: Česká republika • Odrůda cherry • Skladujte v "
+                      "chladu a suchu, chraňte před přímým slunečním zářením",
+                      "39,90", "59,90", "/obr/zadny.jpg"}}));
+    TForm1& form = f.Start({"ALBERT"});
+    f.SaveScreenshot("albert_dlouhe_texty.png");
+    const QImage& canvas = form.canvasImage();
+    const auto notPanel = [](TColor c) { return c != kPanel; };
+    const auto greenish = [](TColor c) {
+        return Green(c) > Red(c) + 40 && Green(c) > Blue(c) + 40;
+    };
+    // The chapter's name stays centred between the logo and the status lines.
+    const int statusLeft =
+        970 - Extent("Platnost: Platnost  9. 12. – 15. 12."_cz, 12, fsBold).width();
+    const int half = std::min(500 - 110, statusLeft - 10 - 500);
+    const ColumnText texts[] = {
+        {"chapter", QRect(100, 25, 880, 30), 500 - half, 500 + half, greenish, true},
+        // The watched row: its name after the flame up to the picture, the price from the picture
+        // to x = 880 (even a price that long is cut rather than covered), the small column.
+        {"name 0", QRect(85, 80, 725 - 85, 36), 90, 610, notPanel, true},
+        {"price 0", QRect(611, 80, 884 - 611, 36), 725, 880, notPanel, true},
+        {"price before 0", QRect(881, 84, 99, 17), 884, 970, notPanel, false},
+        {"name 1", QRect(50, 144, 725 - 50, 36), 60, 610, notPanel, true},
+        // The description under the name and the picture.
+        {"description 1", QRect(50, 182, 884 - 50, 17), 60, 721, notPanel, true},
+    };
+    for (const ColumnText& text : texts) EXPECT_TRUE(InColumn(canvas, text));
+}
 
 TEST_F(LeafletWindow, AppearsFirstInItsOwnSize) {
     // As the program starts it: the window shows at the kind's first sizing, not before, even
@@ -573,6 +613,25 @@ TEST_F(LeafletWindow, PicturesThatCannotBeHadLeaveAnEmptyBoxAndNoFiles) {
         unsetenv("TMPDIR");
 }
 
+TEST_F(LeafletWindow, WhiteInsideAPictureBecomesThePanelsGrey) {
+    // The milk's picture: a green square with a white hole, 40 pixels scaled to the row's 65.
+    site.page("/obr/mleko.jpg", GreenSquareJpeg(20), "image/jpeg");
+    const QImage& canvas = f.Start({"ALBERT"}).canvasImage();
+    f.SaveScreenshot("leaflet_white_inside.png");
+    const QRect box(620, 80, 101, 65);
+    // The square at the box's right edge; the white of its hole would let the desktop through,
+    // so it is the panel's grey.
+    const QRect square = Ink(canvas, box, IsGreenish);
+    EXPECT_NEAR(square.right(), 720, 3);
+    ASSERT_GT(square.width(), 30);
+    const QPoint middle = square.center();
+    EXPECT_TRUE(IsGreenish(PixelAt(canvas, square.left() + 3, middle.y())));
+    const QRect hole(middle - QPoint(5, 5), QSize(11, 11));
+    EXPECT_TRUE(Ink(canvas, hole, [](TColor p) { return p != kPanel; }).isEmpty());
+    // Nothing in the box is lighter than the panel.
+    EXPECT_TRUE(Ink(canvas, box, [](TColor p) { return p > kPanel; }).isEmpty());
+}
+
 // A stand-in viewer that writes its parameters beside itself.
 void WriteViewer(const std::filesystem::path& folder) {
     const std::filesystem::path program = folder / kLeafletViewerProgram;
@@ -660,6 +719,7 @@ TEST_F(LeafletWindow, DetailShowsTheProductAndSimilarGoods) {
             ini.Albert.Hlidat = {Utf8ToCp1250("MLÉKO")};
         });
         TForm1& form = window.Start({"ALBERT"});
+        const Items spokenBefore = form.Speech().Items();
         const DetailSeen seen =
             OpenDetail(form, c.shopUp ? "leaflet_detail.png" : "leaflet_detail_shop_down.png");
         ASSERT_TRUE(seen.opened);
@@ -686,11 +746,9 @@ TEST_F(LeafletWindow, DetailShowsTheProductAndSimilarGoods) {
             EXPECT_EQ(Tesco().Polozky.size(), 2u);
             EXPECT_TRUE(Requested(comparison, "/groceries/cs-CZ/products/2"));
         }
-        // The price spoken: seventeen crowns ninety.
-        EXPECT_EQ(seen.spoken,
-                  Join({Said([](TWavy& s) { s.SayCrowns(17); }, form.Speech().Folder()),
-                        Said([](TWavy& s) { s.SayNumber(90); }, form.Speech().Folder()),
-                        {"pause:0.5", "konec.wav"}}));
+        // The detail speaks nothing: the last phrase is still the window's count of goods.
+        EXPECT_EQ(seen.spoken, spokenBefore);
+        EXPECT_EQ(spokenBefore.front(), "_nalezeno.snd");
     }
 }
 

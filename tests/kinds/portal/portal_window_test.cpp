@@ -224,9 +224,9 @@ TEST_F(PortalWindow, PersonsCountsAndSpeechAtAFixedTime) {
     // The bottom area: the nearest exams, the messages and the calendar with their key caps.
     ExpectText(image, {std::string("Nejbližší zkoušky: "_cz), 40, h - 130, haLeft, vaBottom, 24,
                        fsBold, IsBlue});
-    ExpectText(image, {std::string("pondělí 14.12.2026  /  pondělí 14.12.2026  /  pondělí "
-                                   "21.12.2026"_cz),
-                       40, h - 90, haLeft, vaBottom, 24, fsBold, IsBlue});
+    // Three exams are more than the panel holds at this size: cut with "…" at its edge.
+    EXPECT_TRUE(InColumn(
+        image, {"nearest exams", QRect(30, h - 90 - 36, w - 50, 36), 40, w - 30, IsBlue, true}));
     ExpectText(image, {std::string("Nepřečtené vzkazy: 2!"_cz), 40, h - 60, haLeft, vaBottom, 24,
                        fsBold, IsRed});
     ExpectText(image, {std::string("Aktuální změny v kalendáři: 2!"_cz), w - 40, h - 60, haRight,
@@ -444,7 +444,7 @@ TEST_F(PortalWindow, MissingClientLibraryIsAnnounced) {
     WriteServers(f.programFolder(), TestLogin());
     TForm1& form = f.Start({"MARELA"});
     MySqlClient().Load();
-    ExpectError(form, std::string("Chybí soubor libmySQL.dll..."_cz), 0);
+    ExpectError(form, std::string("Chybí knihovna klienta MySQL (libmariadb.so.3)..."_cz), 0);
 }
 
 } // namespace

@@ -168,7 +168,7 @@ TEST_F(ChannelSites, SynopsisOfAProgrammeFromItsDetailPage) {
     const auto first = [&](int channel) { return Load(channel).programmes.at(0); };
     EXPECT_EQ(ReadSynopsis(first(0)),
               Cz("Dokument o cestě za hranice sluneční soustavy – díl\u00A01 z 3. Zázraky — a "
-                 "hvězdy...\r\n\tVe hře je i ští&#0154;"));
+                 "hvězdy...\r\n\tVe hře je i štíš"));
     EXPECT_EQ(ReadSynopsis(first(6)),
               Cz("Příběh prvního\r\n českého kosmonauta.\rRežie Jan Novák"));
     EXPECT_EQ(ReadSynopsis(first(7)), Cz("Cesta časem a prostorem."));

@@ -52,6 +52,30 @@ TEST_F(ScheduleTimes, DropsWhatIsOverAndKeepsTheRunningProgramme) {
          30,
          {"22:00", "23:30", "00:15", "01:05"},
          {"22:00", "23:30", "00:15", "01:05"}},
+        // A start that cannot be read is no midnight: the day goes on behind it, and it is never
+        // the running programme.
+        {"unreadable start at noon",
+         21,
+         10,
+         {"09:30", "12:00", "", "12:15", "21:00", "22:30"},
+         {"21:00", "22:30"}},
+        {"unreadable start just before the next",
+         21,
+         10,
+         {"09:30", "20:00", "", "21:30"},
+         {"20:00", "", "21:30"}},
+        {"unreadable start in front of the first to come", 5, 0, {"", "06:00"}, {"", "06:00"}},
+        {"midnight passed behind an unreadable start",
+         23,
+         50,
+         {"22:00", "23:30", "x", "00:15"},
+         {"23:30", "x", "00:15"}},
+        {"nothing later, unreadable at the end",
+         21,
+         30,
+         {"20:00", "21:00", ""},
+         {"20:00", "21:00", ""}},
+        {"nothing readable: the last two", 21, 30, {"", "a", "b"}, {"a", "b"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -16,12 +18,15 @@
 #include <functional>
 #include <optional>
 
+#include "app/dialogs/dialogs.h"
+#include "app/dialogs/message_form.h"
 #include "app/main/detail_window.h"
 #include "app/main/row_cursor.h"
 #include "common/cp1250.h"
 #include "common/drawing.h"
 #include "common/servers.h"
 #include "kinds/television/television_kind.h"
+#include "kinds/television/tv_logos.h"
 #include "platform/screen.h"
 #include "tests/kinds/television/tv_fixtures.h"
 #include "tests/support/http_server.h"
@@ -69,6 +74,15 @@ std::string CtPage(const std::vector<Programme>& programmes) {
     return page + "</ul><p>sobota 12. 12. 2026</p></html>";
 }
 
+// A Spektrum schedule page (UTF-8) with today's table of these programmes; a start may be empty.
+std::string SpektrumPage(const std::vector<Programme>& programmes) {
+    std::string page = "<html><title>Program | TelevizeSpektrum</title><h2>Sobota 12 prosince</h2>"
+                       "<table><tr><th>Čas</th><th>Pořad</th></tr>";
+    for (const Programme& p : programmes)
+        page += "<tr><td class=\"cas\">" + p.start + "</td><td>" + p.title + "</td></tr>";
+    return page + "</table></html>";
+}
+
 // Whether the colour occurs in the rectangle of the canvas.
 bool HasColour(const QImage& image, QRect area, TColor colour) {
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -112,6 +126,56 @@ public:
 private:
     static constexpr const char* kNames[] = {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME",
                                              "XDG_CONFIG_DIRS"};
+    TempDir folder_;
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+// A desktop of the test's own whose web browser is a script that writes down the page it was
+// asked to open. The system's MIME database stays (it lives in /usr/share); the private default
+// for web pages comes before any application of the machine.
+class BrowserDesktop {
+public:
+    BrowserDesktop() {
+        const std::pair<const char*, std::string> values[] = {
+            {"XDG_CONFIG_HOME", (folder_ / "config").string()},
+            {"XDG_CONFIG_DIRS", (folder_ / "etc-xdg").string()},
+            {"XDG_DATA_HOME", (folder_ / "data").string()},
+            {"XDG_DATA_DIRS", (folder_ / "share").string() + ":/usr/share"},
+        };
+        for (const auto& [name, value] : values) {
+            const char* old = std::getenv(name);
+            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            setenv(name, value.c_str(), 1);
+        }
+        const char* current = std::getenv("XDG_CURRENT_DESKTOP");
+        saved_.emplace_back("XDG_CURRENT_DESKTOP",
+                            current ? std::optional<std::string>(current) : std::nullopt);
+        unsetenv("XDG_CURRENT_DESKTOP");
+        const std::filesystem::path browser = folder_.write(
+            "bin/prohlizec", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"" +
+                                 opened().string() + "\"\n");
+        std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+        folder_.write("data/applications/hl-prohlizec.desktop",
+                      "[Desktop Entry]\nType=Application\nName=Prohlizec\nExec=\"" +
+                          browser.string() + "\" %u\nMimeType=text/html;\n");
+        folder_.write("config/mimeapps.list",
+                      "[Default Applications]\ntext/html=hl-prohlizec.desktop\n");
+    }
+    ~BrowserDesktop() {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                setenv(name, value->c_str(), 1);
+            else
+                unsetenv(name);
+        }
+    }
+    BrowserDesktop(const BrowserDesktop&) = delete;
+    BrowserDesktop& operator=(const BrowserDesktop&) = delete;
+
+    // What the browser was asked to open, one argument a line, once it has run.
+    std::filesystem::path opened() const { return folder_ / "opened.txt"; }
+
+private:
     TempDir folder_;
     std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
@@ -185,6 +249,27 @@ TEST_F(TelevisionWindow, ShowsAndSpeaksTheChannel) {
     // Only 21:00 matches the watch list ("vesmír" in "Vesmírná odysea"): 21 hours, 0 0 minutes,
     // 60 minutes long.
     EXPECT_EQ(form.Speech().Items(), ChannelOneWarning(21, Number(0), 60));
+}
+
+TEST_F(TelevisionWindow, LongTitlesStopShortOfTheBarAndTheLength) {
+    server.page("/tv-program/",
+                CtPage({{"21:00", "Jak se staví nejdelší mosty a tunely světa, díl první", ""},
+                        {"22:00", "Jak se staví nejdelší mosty a tunely světa, díl druhý", ""},
+                        {"23:00", "Zprávy", ""}}));
+    TForm1& form = f.Start({"TELEVIZE"});
+    f.SaveScreenshot("televize_dlouhe_nazvy.png");
+    const QImage& canvas = form.canvasImage();
+    const auto notPanel = [](TColor c) { return c != kGrey; };
+    // At 21:30 the first row runs, with its bar; the second has its length at the right; the
+    // last, of no length, has the room up to the panel's edge.
+    const int bar = BarPlace(1000, 80, "(50%)   60 min").left();
+    const int length = 960 - Extent("60 min", 12, fsBold).width();
+    const ColumnText titles[] = {
+        {"running", QRect(150, 80, bar - 150, 36), 170, bar - 10, notPanel, true},
+        {"next", QRect(150, 125, length - 150, 36), 170, length - 10, notPanel, true},
+        {"short", QRect(150, 170, 830, 36), 170, 970, notPanel, false},
+    };
+    for (const ColumnText& title : titles) EXPECT_TRUE(InColumn(canvas, title));
 }
 
 TEST_F(TelevisionWindow, CompactScreenIsSmaller) {
@@ -296,6 +381,49 @@ TEST_F(TelevisionWindow, RowsColoursBarAndSpeech) {
     }
 }
 
+TEST_F(TelevisionWindow, StartThatCannotBeReadNeitherBeginsADayNorRuns) {
+    struct Case {
+        const char* name;
+        std::vector<Programme> programmes;
+        std::vector<std::string> rows;
+        bool running; // the first row green, with its bar
+    };
+    const Case cases[] = {
+        // At 21:10 the morning is long over, the empty cell of 12:15 notwithstanding: the
+        // watched 9:30 programme in front of it is neither drawn nor spoken.
+        {"an empty start at noon",
+         {{"09:30", "Hubble ráno", ""},
+          {"", "Seriál", ""},
+          {"13:00", "Zprávy", ""},
+          {"21:00", "Film", ""},
+          {"22:30", "Noc", ""}},
+         {"21:00", "22:30"},
+         true},
+        {"no start readable", {{"", "Zprávy", ""}, {"?", "Film", ""}}, {"", "?"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.page("/Program.aspx", SpektrumPage(c.programmes));
+        FormFixture window;
+        WriteServers(window.programFolder(), server.base());
+        window.Settings([](TIni& ini) {
+            ini.Televize.Cas = 0;
+            ini.Televize.Vesmir = {"HUBBLE"};
+        });
+        SetClockAt(21, 10);
+        TForm1& form = window.Start({"TELEVIZE", "8"});
+        auto& kind = ShownKind<TelevisionKind>(form);
+        Items rows;
+        for (std::size_t row : kind.Rows) rows.push_back(kind.Porady[row].Zacatek);
+        EXPECT_EQ(rows, c.rows);
+        const QImage& canvas = form.canvasImage();
+        EXPECT_EQ(HasColour(canvas, QRect(170, 80, 200, 30), kGreen), c.running);
+        EXPECT_EQ(HasColour(canvas, QRect(600, 80, 360, 30), kGreen), c.running);
+        EXPECT_EQ(form.Speech().Items(),
+                  (Items{"_tv_stanice.snd", "_tv_spektrum.snd", "pause:0.5", "konec.wav"}));
+    }
+}
+
 TEST_F(TelevisionWindow, WatchedProgrammeIsSpokenWithItsStartAndLength) {
     server.page(
         "/tv-program/",
@@ -372,6 +500,32 @@ TEST_F(TelevisionWindow, DigitShowsThatChannelWithTheCountdownHeld) {
     // The navigation bar marks the third box now.
     const int box = 1000 / 11;
     EXPECT_EQ(PixelAt(form.canvasImage(), 20 + 2 * (1000 - box - 40) / 9 + 80, 575), 0x88FFFFu);
+}
+
+TEST_F(TelevisionWindow, PageLoadBarStandsOverTheLogoWhileThePageLoads) {
+    // Kino Svět, whose wide logo lies under the whole bar.
+    server.slowPage("/program", FixtureBytes("kino_svet.html"), std::chrono::milliseconds(1500));
+    const QRect bar(1000 - 30 - 200, 30, 200, 20);
+    QImage duringLoad;
+    QTimer::singleShot(500, [this, &duringLoad] { duringLoad = f.form().canvasImage().copy(); });
+    TForm1& form = f.Start({"TELEVIZE", "6"});
+    ASSERT_FALSE(duringLoad.isNull());
+    // The outline, the empty inside in its background colour, no programme drawn yet.
+    EXPECT_EQ(PixelAt(duringLoad, bar.left(), bar.top()), clBlack);
+    const TColor inside = PixelAt(duringLoad, bar.left() + 100, bar.top() + 10);
+    EXPECT_TRUE(inside == 0xD8E9ECu || inside == 0x539EACu) << std::hex << inside;
+    EXPECT_FALSE(HasColour(duringLoad, QRect(60, 80, 80, 30), clBlack));
+    duringLoad.save(QStringLiteral(HL_SCREENSHOT_DIR "/television_loading.png"), "PNG");
+
+    // Loaded: the bar is gone and the logo under it whole again, as drawn on the bare panel.
+    EXPECT_FALSE(form.PageProgress().Visible);
+    EXPECT_FALSE(Television().Rows.empty());
+    QImage alone(form.canvasImage().size(), QImage::Format_RGB32);
+    alone.fill(ToQColor(kGrey));
+    Canvas logo(alone);
+    DrawChannelLogo(logo, TvChannels[6].Nazev);
+    const QRect place(1000 - 30 - 225, 30, 225, 40);
+    EXPECT_EQ(form.canvasImage().copy(place), alone.copy(place));
 }
 
 // A stand-in viewer that writes its parameters beside itself.
@@ -473,6 +627,63 @@ TEST_F(TelevisionWindow, DetailWithoutSynopsisShowsTheNotice) {
         EXPECT_LT(seen.milliseconds, 8000);
         // The notice in black under the title.
         EXPECT_TRUE(HasColour(seen.canvas, QRect(170, 130, 200, 16), clBlack));
+    }
+}
+
+// With a web browser on the desktop, a programme whose synopsis cannot be had offers its web
+// page, and "Ano" opens it in the browser; a programme without a link offers nothing.
+TEST_F(TelevisionWindow, WebPageIsOfferedOnlyForAProgrammeWithALink) {
+    BrowserDesktop browser;
+    for (const bool linked : {true, false}) {
+        SCOPED_TRACE(linked ? "a link" : "no link");
+        std::filesystem::remove(browser.opened());
+        TestHttpServer site;
+        const std::string link = linked ? "/porady/x/" : "";
+        site.page("/tv-program/", CtPage({{"21:00", "Film", link}, {"22:00", "Zprávy", ""}}));
+        site.page("/porady/x/", "<html><p>Nic</p></html>"); // no synopsis on it
+        FormFixture window;
+        WriteServers(window.programFolder(), site.base());
+        window.Settings([](TIni& ini) { ini.Televize.Cas = 0; });
+        SetClockAt(21, 30);
+        TForm1& form = window.Start({"TELEVIZE"});
+
+        // The branch has ended once its notice is drawn and the detail itself is the modal
+        // window again: an offer is made before that, and answered "Ano".
+        QString asked;
+        bool ended = false;
+        QTimer poll;
+        QElapsedTimer clock;
+        clock.start();
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<TMessageForm*>(modal)) {
+                asked = box->Label1->text();
+                for (QPushButton* button : box->Buttons)
+                    if (button && button->isVisible() && button->text() == QStringLiteral("&Ano"))
+                        button->click();
+                return;
+            }
+            auto* detail = qobject_cast<TForm_Detail*>(modal);
+            if (!detail || ended) return;
+            const bool drawn = HasColour(detail->canvasImage(), QRect(170, 130, 200, 16), clBlack);
+            if (!drawn && clock.elapsed() < 15000) return;
+            ended = drawn;
+            QTest::keyClick(detail, Qt::Key_Escape);
+        });
+        poll.start(20);
+        QTest::keyClick(&form, Qt::Key_Return);
+        poll.stop();
+        EXPECT_TRUE(ended);
+        EXPECT_FALSE(form.IsDetailShown());
+        if (linked) {
+            EXPECT_EQ(asked, DialogText("Chcete zobrazit webovou stránku pořadu ?"_cz));
+            ASSERT_TRUE(FormFixture::WaitFor(
+                [&browser] { return std::filesystem::exists(browser.opened()); }, 10000));
+            EXPECT_EQ(ReadBytes(browser.opened()), site.base() + link + "\n");
+        } else {
+            EXPECT_TRUE(asked.isEmpty()) << asked.toStdString();
+            EXPECT_FALSE(std::filesystem::exists(browser.opened()));
+        }
     }
 }
 

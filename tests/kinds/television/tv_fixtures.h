@@ -7,7 +7,7 @@
 
 #include "kinds/television/tv_programme.h"
 
-// A fixture page of tests/tv/fixtures as program text (Windows-1250).
+// A fixture page of tests/kinds/television/fixtures as program text (Windows-1250).
 std::string FixturePage(std::string_view name);
 // The bytes of the fixture as they lie in the file (UTF-8), as a web server sends them.
 std::string FixtureBytes(std::string_view name);

@@ -243,7 +243,7 @@ TEST_F(TemperatureWindow, MissingClientLibraryIsAnnounced) {
     WriteServers(f.programFolder(), FixtureServers("http://www.localhost:1"));
     TForm1& form = f.Start({"TEPLOTA"});
     MySqlClient().Load();
-    ExpectError(form, "Chybí soubor libmySQL.dll..."_cz);
+    ExpectError(form, "Chybí knihovna klienta MySQL (libmariadb.so.3)..."_cz);
 }
 
 } // namespace

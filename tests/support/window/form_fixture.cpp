@@ -98,6 +98,55 @@ QRect Ink(const QImage& image, QRect area, const std::function<bool(TColor)>& te
     return box;
 }
 
+bool EndsInEllipsis(const QImage& image, QRect box, const std::function<bool(TColor)>& ink) {
+    box &= image.rect();
+    if (box.isEmpty()) return false;
+    const int small = std::max(2, box.height() / 4);
+    int x = box.right();
+    for (int dot = 0; dot < 3; ++dot) {
+        const auto inked = [&](int column, int& top, int& bottom) {
+            bool any = false;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                if (ink(PixelAt(image, column, y))) {
+                    if (!any) top = y;
+                    bottom = y;
+                    any = true;
+                }
+            return any;
+        };
+        int top = 0, bottom = 0;
+        while (x >= box.left() && !inked(x, top, bottom)) --x;
+        if (x < box.left()) return false;
+        int blobTop = box.bottom(), blobBottom = box.top(), width = 0;
+        for (; x >= box.left() && inked(x, top, bottom); --x, ++width) {
+            blobTop = std::min(blobTop, top);
+            blobBottom = std::max(blobBottom, bottom);
+        }
+        if (width > small + 1 || blobBottom - blobTop + 1 > small ||
+            blobTop < box.top() + box.height() / 2)
+            return false;
+    }
+    return true;
+}
+
+::testing::AssertionResult InColumn(const QImage& image, const ColumnText& text) {
+    const QRect ink = Ink(image, text.band, text.ink);
+    if (ink.isEmpty()) return ::testing::AssertionFailure() << text.what << ": no ink";
+    if (ink.left() < text.left || ink.right() >= text.right)
+        return ::testing::AssertionFailure()
+               << text.what << ": ink from " << ink.left() << " to " << ink.right()
+               << ", the column from " << text.left << " to before " << text.right;
+    const bool ellipsis = EndsInEllipsis(image, ink, text.ink);
+    if (ellipsis != text.cut)
+        return ::testing::AssertionFailure()
+               << text.what << (text.cut ? ": does not end in \"…\"" : ": ends in \"…\"");
+    // Cut, it fills its column up to about a letter.
+    if (text.cut && ink.right() < text.right - 40)
+        return ::testing::AssertionFailure()
+               << text.what << ": cut at " << ink.right() << ", far before " << text.right;
+    return ::testing::AssertionSuccess();
+}
+
 QSize Extent(std::string_view text, int size, FontStyles style) {
     QImage scratch(10, 10, QImage::Format_RGB32);
     Canvas c(scratch);

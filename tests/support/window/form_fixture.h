@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "app/main/form1.h"
 #include "common/canvas.h"
 #include "common/datetime.h"
@@ -69,6 +71,23 @@ inline int Blue(TColor c) {
 
 // The smallest rectangle around the pixels of the area that pass the test; empty when none.
 QRect Ink(const QImage& image, QRect area, const std::function<bool(TColor)>& test);
+
+// Whether the text whose ink (pixels passing `ink`) fills `box` ends in "…": its last three blobs
+// of ink, column by column from the right, are dots, small and in the lower half of the line,
+// where a letter cut off would stand tall.
+bool EndsInEllipsis(const QImage& image, QRect box, const std::function<bool(TColor)>& ink);
+
+// One text that must stay in its column: the ink in `band` (its line, from the column's left
+// edge to past its right edge) lies from `left` to before `right`; a text that is `cut` ends in
+// "…" close to `right`, one that is not shows no "…".
+struct ColumnText {
+    std::string what;
+    QRect band;
+    int left, right;
+    std::function<bool(TColor)> ink;
+    bool cut;
+};
+::testing::AssertionResult InColumn(const QImage& image, const ColumnText& text);
 
 // The size of a text in the canvas font of this size and style.
 QSize Extent(std::string_view text, int size, FontStyles style);

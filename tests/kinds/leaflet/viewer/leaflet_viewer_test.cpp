@@ -6,10 +6,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTableWidget>
 
+#include <filesystem>
 #include <map>
 
 #include "common/cp1250.h"
@@ -20,6 +22,7 @@
 #include "settings/ini.h"
 #include "tests/kinds/leaflet/shopping_fixtures.h"
 #include "tests/support/http_server.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -170,6 +173,19 @@ TEST_F(LeafletViewer, WindowIsANormalOneAndFillsItsTable) {
     EXPECT_EQ(table->item(2, 4)->text(), QStringLiteral("– 40 %"));
     EXPECT_EQ(window.statusBar()->currentMessage(),
               QStringLiteral("Hotovo, některé části letáku chybí."));
+    // The columns fill the window's width, also once it is made wider: the goods and their
+    // descriptions widen with it, the prices keep their width.
+    const QHeaderView* header = table->horizontalHeader();
+    EXPECT_EQ(header->length(), table->viewport()->width());
+    const int goods = header->sectionSize(1), price = header->sectionSize(2),
+              description = header->sectionSize(5);
+    window.resize(1500, 560);
+    QCoreApplication::processEvents();
+    EXPECT_GT(table->viewport()->width(), 1200);
+    EXPECT_EQ(header->length(), table->viewport()->width());
+    EXPECT_GT(header->sectionSize(1), goods + 50);
+    EXPECT_GT(header->sectionSize(5), description + 50);
+    EXPECT_EQ(header->sectionSize(2), price);
     window.grab().save(QStringLiteral(HL_SCREENSHOT_DIR "/letak_prohlizec_vypis.png"));
 }
 
@@ -189,6 +205,22 @@ TEST_F(LeafletViewer, WindowStaysAliveWhileTheSiteStalls) {
     ASSERT_EQ(table->rowCount(), 1);
     EXPECT_EQ(table->item(0, 1)->text(),
               QStringLiteral("Leták se nepodařilo stáhnout: server letáků neodpovídá."));
+    EXPECT_EQ(window.statusBar()->currentMessage(),
+              QStringLiteral("Z letáku se nepodařilo nic stáhnout."));
+}
+
+TEST(LeafletViewerLoad, NothingDownloadedOnlyWhenNoPageCame) {
+    const auto load = [](std::int32_t chapters, std::vector<std::int32_t> codes) {
+        TLeafletLoad l;
+        l.PocetKapitol = chapters;
+        for (std::int32_t code : codes) l.Kapitoly.push_back({"Kapitola", code, {}});
+        return l;
+    };
+    EXPECT_TRUE(NothingDownloaded(load(-1, {})));      // not even the chapter list
+    EXPECT_TRUE(NothingDownloaded(load(2, {-1, -1}))); // the list, then no chapter page
+    EXPECT_FALSE(NothingDownloaded(load(2, {-1, 0})));
+    EXPECT_FALSE(NothingDownloaded(load(2, {-1, -2}))); // a page came, unreadable
+    EXPECT_FALSE(NothingDownloaded(load(0, {})));       // a page without chapters came
 }
 
 TEST_F(LeafletViewer, SelectionWithoutWatchListDownloadsNothing) {
@@ -221,6 +253,39 @@ TEST_F(LeafletViewer, ChapterWithoutGoodsIsReadAgainAfterTheStoreChoice) {
     EXPECT_EQ(
         table->item(2, 1)->text(),
         QStringLiteral("V kapitole není žádné zboží ani po výběru prodejny (chyba číslo -5)."));
+}
+
+TEST(LeafletViewerProgram, KeepsTheClockOfTheProgramThatStartsIt) {
+    // The program's fixed clock reaches the viewer it starts: Monday 3 March 2014 still has the
+    // leaflet of week 9 (the week runs from Wednesday), whatever the day is now.
+    TestHttpServer server;
+    TempDir folder;
+    std::filesystem::copy_file(std::filesystem::path(HL_PROGRAM_DIR) / "letak_prohlizec",
+                               folder / "letak_prohlizec");
+    folder.write("Servery.ini",
+                 "[Web]\r\nLetaky=" + server.base() + "\r\nCasPripojeni=2\r\nCasStahovani=2\r\n");
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HLASOVNIK_FIXED_TIME"), QStringLiteral("2014-03-03 10:00"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QString::fromStdString((folder / "letak_prohlizec").string()),
+                  {QStringLiteral("vypis")});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const auto asked = [&server] {
+        std::vector<std::string> targets;
+        for (const TestHttpServer::Request& r : server.requests()) targets.push_back(r.target);
+        return targets;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    while (asked().empty() && timer.elapsed() < 20000) program.waitForFinished(50);
+    program.kill();
+    program.waitForFinished(10000);
+    const std::vector<std::string> targets = asked();
+    ASSERT_FALSE(targets.empty());
+    EXPECT_NE(targets.front().find("market-09-2014?chapter=0"), std::string::npos)
+        << targets.front();
 }
 
 TEST(LeafletViewerProgram, WantsVypisOrVyber) {

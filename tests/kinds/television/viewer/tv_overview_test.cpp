@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QTableWidget>
+
+#include <sstream>
 
 #include "common/cp1250.h"
 #include "common/datetime.h"
@@ -119,6 +122,20 @@ TEST_F(TvOverview, WindowFillsItsTableFromTheSites) {
     ASSERT_GT(table->rowCount(), 0);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Přehled televize"));
     EXPECT_EQ(table->item(table->rowCount() - 1, 3)->text(), QStringLiteral("nedostupné"));
+    EXPECT_EQ(table->horizontalHeaderItem(1)->text(), QStringLiteral("Kdy"));
+    // The columns fill the window's width, also once it is made wider: the station and the
+    // title widen with it, the start keeps its width.
+    const QHeaderView* header = table->horizontalHeader();
+    EXPECT_EQ(header->length(), table->viewport()->width());
+    const int station = header->sectionSize(0), start = header->sectionSize(2),
+              title = header->sectionSize(3);
+    window.resize(1300, 480);
+    QCoreApplication::processEvents();
+    EXPECT_GT(table->viewport()->width(), 1000);
+    EXPECT_EQ(header->length(), table->viewport()->width());
+    EXPECT_GT(header->sectionSize(0), station + 100);
+    EXPECT_GT(header->sectionSize(3), title + 100);
+    EXPECT_EQ(header->sectionSize(2), start);
     window.grab().save(QStringLiteral(HL_SCREENSHOT_DIR "/tv_prohlizec_vypis.png"));
 }
 
@@ -144,11 +161,71 @@ TEST(TvOverviewList, WatchedOrderAcrossMidnight) {
               "Prima ZOOM||23:50|Hubble II\n"
               "ČT 1||00:40|Hubble III\n"
               "Spektrum|||nedostupné\n");
+    SetClockAt(23, 45);
     const std::string overview = "ČT 1|teď|23:30|Hubble I\nČT 1|potom|00:40|Hubble III\n"
                                  "ČT 2|||bez pořadů\n";
     EXPECT_EQ(Lines(BuildOverview(TvOverviewMode::Vypis, schedules)).substr(0, overview.size()),
               overview);
+    SetClock(std::nullopt);
     Ini = saved;
+}
+
+// "teď" is the programme that has begun and whose next has not; before the first start a channel
+// has only what comes next.
+TEST(TvOverviewList, NowIsWhatHasBegunAndNotYetEnded) {
+    const auto programme = [](std::string start, const std::string& title, int length = 0) {
+        TTPorad_Separ p;
+        p.Zacatek = std::move(start);
+        p.Nazev = Utf8ToCp1250(title);
+        p.Delka = length;
+        return p;
+    };
+    struct Case {
+        int hour, minute;
+        std::vector<TTPorad_Separ> ct1, kino;
+        std::string lines; // of the two channels
+    };
+    const std::vector<TTPorad_Separ> evening = {programme("20:15", "Hvězdy"),
+                                                programme("21:50", "Zprávy")};
+    const std::vector<TTPorad_Separ> films = {programme("18:30", "Pelíšky"),
+                                              programme("20:15", "Kolja")};
+    const Case cases[] = {
+        {5, 40, evening, films, "ČT 1|potom|20:15|Hvězdy\nKino Svět|potom|18:30|Pelíšky\n"},
+        {18, 30, evening, films,
+         "ČT 1|potom|20:15|Hvězdy\nKino Svět|teď|18:30|Pelíšky\n"
+         "Kino Svět|potom|20:15|Kolja\n"},
+        {20, 14, evening, films,
+         "ČT 1|potom|20:15|Hvězdy\nKino Svět|teď|18:30|Pelíšky\n"
+         "Kino Svět|potom|20:15|Kolja\n"},
+        {20, 15, evening, films,
+         "ČT 1|teď|20:15|Hvězdy\nČT 1|potom|21:50|Zprávy\n"
+         "Kino Svět|teď|20:15|Kolja\n"},
+        // Past midnight the list goes on into the next day.
+        {23,
+         45,
+         {programme("22:00", "Film"), programme("23:30", "Noc"), programme("00:40", "Ráno")},
+         {programme("23:50", "Horor"), programme("01:30", "Konec")},
+         "ČT 1|teď|23:30|Noc\nČT 1|potom|00:40|Ráno\nKino Svět|potom|23:50|Horor\n"},
+        // The last programme runs for its length, or on when it has none.
+        {23,
+         0,
+         {programme("21:00", "A", 90), programme("22:30", "B", 60)},
+         {programme("21:00", "C", 90), programme("22:30", "D", 20)},
+         "ČT 1|teď|22:30|B\nKino Svět|||bez pořadů\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
+        SetClockAt(c.hour, c.minute);
+        TvSchedules schedules;
+        schedules[0] = c.ct1;
+        schedules[6] = c.kino;
+        std::string lines;
+        std::istringstream all(Lines(BuildOverview(TvOverviewMode::Vypis, schedules)));
+        for (std::string line; std::getline(all, line);)
+            if (line.find("nedostupné") == std::string::npos) lines += line + "\n";
+        EXPECT_EQ(lines, c.lines);
+    }
+    SetClock(std::nullopt);
 }
 
 } // namespace
