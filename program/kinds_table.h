@@ -1,6 +1,6 @@
 #pragma once
-// The program's kinds: which kind object shows which launch keyword. A new kind is a folder of
-// its own and one line in this table.
+// The program's kinds: for each, its keyword, titles, settings and how it is made. A new kind is a
+// folder of its own and one line in this table.
 
 #include "app/main/display_kind.h"
 

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) parameters.push_back(Utf8ToCp1250(argv[i]));
 
     TForm1Setup setup;
-    setup.launch = ParseLaunchParameters(parameters);
+    setup.launch = ParseLaunchParameters(parameters, ProgramKinds());
     setup.programFolder = ProgramFolder();
     setup.programPath = QCoreApplication::applicationFilePath().toStdString();
     setup.tempFolder = TempFolder();

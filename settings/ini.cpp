@@ -260,30 +260,3 @@ int NactiIni(TIni& ini) {
 int UlozIni(const TIni& ini) {
     return UlozIni(ini, ProgramFolder());
 }
-
-std::int32_t DisplayTime(const TIni& ini, int kind) {
-    switch (kind) {
-    case 0:
-        return ini.Obecne.CasNavigace;
-    case 1:
-        return ini.Hodiny.Cas;
-    case 2:
-        return ini.Teplota.Cas;
-    case 3:
-        return ini.MHD.Cas;
-    case 4:
-        return ini.Doprava.Cas;
-    case 5:
-        return ini.Televize.Cas;
-    case 6:
-        return ini.Marela.Cas;
-    case 7:
-        return ini.Albert.Cas;
-    case 8:
-        return ini.DomUcto.Cas;
-    case 9:
-        return ini.Text.Cas;
-    default:
-        return 0;
-    }
-}

@@ -129,10 +129,6 @@ int UlozIni(const TIni& ini, const std::filesystem::path& folder,
 int NactiIni(TIni& ini);
 int UlozIni(const TIni& ini);
 
-// The display time in seconds of a kind (0 navigation, 1 clock, ... 9 text); 0 for an index
-// outside 0-9. A time of 0 means the window stays until it is closed by hand.
-std::int32_t DisplayTime(const TIni& ini, int kind);
-
 // The Czech text (Windows-1250) telling which files could not be read or written and why.
 std::string PopisChyb(const std::vector<TIniChyba>& chyby);
 

@@ -12,7 +12,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Message types: the title and the icon of the box.
 enum : std::uint8_t {
@@ -64,8 +66,9 @@ int ConfirmCZ(std::string_view text, std::uint8_t type);
 // The about window; Esc or a click closes it.
 void ShowAbout();
 
-// The overview of the launch keywords; closes itself after one minute, or with Esc.
-void ShowLaunchOverview();
+// The overview of the launch keywords (Windows-1250), and of the free text after them; closes
+// itself after one minute, or with Esc.
+void ShowLaunchOverview(std::vector<std::string> keywords);
 
 // What the help button of the message box does with its help context. Without a handler the
 // button does nothing (the box stays open either way).

@@ -7,15 +7,16 @@
 #include <QTimer>
 
 #include "app/dialogs/dialogs.h"
-#include "app/dialogs/info_kind.h"
 #include "app/dialogs/program_notice.h"
 #include "app/dialogs/screen_place.h"
 #include "common/cp1250.h"
 #include "common/drawing.h"
 
-TForm_Prehled_Parametru_Spusteni::TForm_Prehled_Parametru_Spusteni(QWidget* parent)
+TForm_Prehled_Parametru_Spusteni::TForm_Prehled_Parametru_Spusteni(
+    std::vector<std::string> keywords, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowStaysOnTopHint) {
+                          Qt::WindowStaysOnTopHint),
+      keywords_(std::move(keywords)) {
     setObjectName(QStringLiteral("TForm_Prehled_Parametru_Spusteni"));
     setWindowTitle(ToQString("Přehled parametrů spuštění"_cz));
     setModal(true);
@@ -63,8 +64,8 @@ void TForm_Prehled_Parametru_Spusteni::Draw() {
              vaTop);
 
     canvas.font.color = clBlack;
-    for (int i = 1; i <= 8; ++i)
-        DrawText(canvas, 10, 25 * i + 25, 0, std::string("• "_cz) + std::string(KindKeywords[i]),
+    for (std::size_t i = 0; i < keywords_.size(); ++i)
+        DrawText(canvas, 10, 25 * static_cast<int>(i) + 50, 0, std::string("• "_cz) + keywords_[i],
                  haLeft, vaTop);
 
     canvas.font.style = fsBold | fsItalic;
@@ -75,9 +76,9 @@ void TForm_Prehled_Parametru_Spusteni::Draw() {
              vaBottom);
 }
 
-void ShowLaunchOverview() {
+void ShowLaunchOverview(std::vector<std::string> keywords) {
     QPointer<TForm_Prehled_Parametru_Spusteni> form =
-        new TForm_Prehled_Parametru_Spusteni(QApplication::activeWindow());
+        new TForm_Prehled_Parametru_Spusteni(std::move(keywords), QApplication::activeWindow());
     form->exec();
     delete form.data();
 }

@@ -5,6 +5,9 @@
 #include <QDialog>
 #include <QImage>
 
+#include <string>
+#include <vector>
+
 class QFrame;
 class QLabel;
 class QTimer;
@@ -16,7 +19,9 @@ public:
     static constexpr int kClientHeight = 310;
     static constexpr int kCloseMs = 60000;
 
-    explicit TForm_Prehled_Parametru_Spusteni(QWidget* parent = nullptr);
+    // `keywords`: the launch keywords (Windows-1250), one line each.
+    explicit TForm_Prehled_Parametru_Spusteni(std::vector<std::string> keywords,
+                                              QWidget* parent = nullptr);
 
     QFrame* Panel_Prehled = nullptr;
     QLabel* Image_Prehled = nullptr;
@@ -31,5 +36,6 @@ protected:
 private:
     void Draw();
 
+    std::vector<std::string> keywords_;
     QImage picture_;
 };

@@ -6,14 +6,16 @@
 
 #include <QPoint>
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/dialogs/info_kind.h"
+#include "app/main/info_kind.h"
 #include "app/main/kind_host.h"
+#include "app/settings/settings_page.h"
 #include "common/canvas.h"
 #include "speech/wavy.h"
 
@@ -45,23 +47,10 @@ public:
         (void)canvasWidth;
     }
 
-    // Set while the kind draws: a second call meanwhile does nothing.
+    // Set by the window while one of the kind's handlers (Show, KeyDown, Click) runs: a key or
+    // click meanwhile (a download keeps the window answering) is not passed on.
     bool Busy = false;
 
-protected:
-    // Sets Busy for the life of a handler and clears it on every way out.
-    class BusyScope {
-    public:
-        explicit BusyScope(bool& busy) : busy_(busy) { busy_ = true; }
-        ~BusyScope() { busy_ = false; }
-        BusyScope(const BusyScope&) = delete;
-        BusyScope& operator=(const BusyScope&) = delete;
-
-    private:
-        bool& busy_;
-    };
-
-public:
 protected:
     KindHost& Host() { return host_; }
     const KindHost& Host() const { return host_; }
@@ -79,21 +68,44 @@ protected:
         host_.AnnounceErrorInPlace(text, code);
     }
     void EnableCloseTimer(bool enabled) { host_.EnableCloseTimer(enabled); }
+    // The page-load bar for as long as the returned scope lives: hold it over the download.
+    [[nodiscard]] PageLoadScope PageLoad() { return PageLoadScope(host_); }
     const std::filesystem::path& ProgramFolder() const { return host_.ProgramFolder(); }
 
 private:
     KindHost& host_;
 };
 
-// One line of the kinds table: the kind a launch keyword chose, and how its object is made.
+// One line of the kinds table: everything the program needs to know of a kind. A new kind is a
+// folder of its own and one line there (and its settings fields in the settings record).
 struct KindEntry {
     InfoKind kind;
+    // The launch keyword (Windows-1250); none for the kind menu and the free text, which are
+    // chosen without one.
+    std::string_view keyword;
+    // The kind's line in the kind menu (offered only with a keyword) and the caption of its page
+    // in the settings dialog; none: neither.
+    std::string_view title;
+    // The settings section of its fields, as the settings controls name it ("MHD", "DomUcto").
+    std::string_view section;
+    // Where its display time is kept in the settings record.
+    std::int32_t& (*displayTime)(TIni& ini);
+    // How its object is made.
     std::unique_ptr<DisplayKind> (*make)(KindHost& host);
+    // The fields of its settings page after the display time; none where it has only that.
+    void (*settings)(SettingsPage& page, TIni& ini) = nullptr;
 };
 using KindTable = std::span<const KindEntry>;
 
+// The line of `kind`; none for a kind the table does not name.
+const KindEntry* FindKind(KindTable table, InfoKind kind);
+
+// The settings dialog's pages after the general one: one for each kind with a title, in the
+// table's order.
+std::vector<SettingsPageEntry> SettingsPages(KindTable table);
+
 // The object of `kind` from the table; none for a kind the table does not name (the window
-// then shows nothing and closes after the kind's time).
+// then shows nothing and closes after its time).
 std::unique_ptr<DisplayKind> MakeKind(KindTable table, InfoKind kind, KindHost& host);
 
 // A table line's maker for a kind class constructed from the host.

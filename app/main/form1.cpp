@@ -179,7 +179,9 @@ int SecondsToMilliseconds(std::int32_t seconds) {
 }
 
 int TForm1::KindDisplayTime() const {
-    return DisplayTime(Ini, Kind);
+    // A start the table has no line for shows nothing, and goes after the error time.
+    const KindEntry* entry = FindKind(setup_.kinds, Kind);
+    return entry && entry->displayTime ? entry->displayTime(Ini) : Ini.Obecne.CasChyby;
 }
 
 void TForm1::ArmCloseTimer() {
@@ -335,7 +337,7 @@ void TForm1::UpdateMenuItems() {
 
 void TForm1::MenuNastaveniClick() {
     timer_Konec_.stop();
-    if (EditSettings(Kind, Ini, setup_.programFolder, this)) {
+    if (EditSettings(SettingsPages(setup_.kinds), Kind, Ini, setup_.programFolder, this)) {
         ArmCloseTimer();
         Restart();
     } else {
@@ -383,7 +385,14 @@ void TForm1::MenuAktualizaceProgramuClick() {
 }
 
 void TForm1::MenuPrehledParametruSpusteniClick() {
-    HoldCloseTimer(ShowLaunchOverview);
+    HoldCloseTimer([this] { ShowLaunchOverview(); });
+}
+
+void TForm1::ShowLaunchOverview() {
+    std::vector<std::string> keywords;
+    for (const KindEntry& entry : setup_.kinds)
+        if (!entry.keyword.empty()) keywords.emplace_back(entry.keyword);
+    ::ShowLaunchOverview(std::move(keywords));
 }
 
 void TForm1::MenuHlasovnikClick() {
@@ -406,7 +415,20 @@ void TForm1::mouseDoubleClickEvent(QMouseEvent*) {
 }
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event) {
-    if (kind_ && event->button() == Qt::LeftButton) kind_->Click(event->position().toPoint());
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint at = event->position().toPoint();
+    RunKindHandler([at](DisplayKind& kind) { kind.Click(at); });
+}
+
+void TForm1::RunKindHandler(const std::function<void(DisplayKind&)>& handler) {
+    if (!kind_ || kind_->Busy) return;
+    // Busy from here to every way out of the handler.
+    struct BusyScope {
+        bool& busy;
+        explicit BusyScope(bool& flag) : busy(flag) { busy = true; }
+        ~BusyScope() { busy = false; }
+    } scope(kind_->Busy);
+    handler(*kind_);
 }
 
 // --- Activation, keys, closing --------------------------------------------------------------
@@ -428,7 +450,7 @@ void TForm1::FormActivate() {
     FirstActivation = false;
     ResetCanvasFont();
     UpdateMenuItems();
-    if (kind_) kind_->Show();
+    RunKindHandler([](DisplayKind& kind) { kind.Show(); });
     showAtFirstSizing_ = false;
     if (!isVisible() && !closed_) show();
     ArmCloseTimer();

@@ -140,6 +140,8 @@ public:
 
     // Brings the window to the front (another start with the same keyword asked for it).
     void BringToFront() override;
+    void ShowLaunchOverview() override;
+    std::span<const KindEntry> Kinds() const override { return setup_.kinds; }
 
 Q_SIGNALS:
     // The first activation has drawn (tests wait for it).
@@ -164,6 +166,9 @@ private:
     // Runs a modal dialog with the close countdown held.
     void HoldCloseTimer(const std::function<void()>& dialog);
     int KindDisplayTime() const;
+    // Runs one of the kind's handlers, unless one runs already (a download keeps the window
+    // answering keys and clicks meanwhile): the kind is busy until the handler returns.
+    void RunKindHandler(const std::function<void(DisplayKind&)>& handler);
     void SaveScreenshot();
     void FormClose();
 

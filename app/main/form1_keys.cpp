@@ -13,7 +13,7 @@ void TForm1::FormKeyDown(int key) {
         speech_.SayNumber(digit);
         speech_.EndPhrase();
     }
-    if (kind_) kind_->KeyDown(key);
+    RunKindHandler([key](DisplayKind& kind) { kind.KeyDown(key); });
 }
 
 void TForm1::ListKeyDown(int key) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@ class Canvas;
 class QWidget;
 class TForm_Detail;
 class TWavy;
+struct KindEntry;
 struct NavigationActions;
 struct ProgressBar;
 
@@ -47,10 +49,8 @@ public:
     virtual void EnableCloseTimer(bool enabled) = 0;
     virtual void SetCloseInterval(int milliseconds) = 0;
 
-    // The page-load bar, moved by every download while it is shown.
+    // The page-load bar, moved by every download while it is shown (PageLoadScope shows it).
     virtual ProgressBar& PageProgress() = 0;
-    virtual void ShowProgressBar() = 0;
-    virtual void HideProgressBar() = 0;
     virtual void DrawProgressBar() = 0;
 
     // Opens the detail window of the current row, modally; `draw` fills it on its first showing.
@@ -64,6 +64,10 @@ public:
     // parameters, and closes; RestartAs starts it with another keyword instead.
     virtual void Restart() = 0;
     virtual void RestartAs(std::string keyword) = 0;
+    // The overview of the launch keywords of the program's kinds.
+    virtual void ShowLaunchOverview() = 0;
+    // The program's kinds, as its table gives them.
+    virtual std::span<const KindEntry> Kinds() const = 0;
     // Brings the window to the front, over the windows of other programs.
     virtual void BringToFront() = 0;
     // True once the window has closed.
@@ -77,6 +81,26 @@ public:
 
 protected:
     ~KindHost() = default;
+
+private:
+    friend class PageLoadScope;
+    // The page-load bar shown in the kind's place for it, at 0 %, and hidden with what it covered
+    // put back.
+    virtual void ShowProgressBar() = 0;
+    virtual void HideProgressBar() = 0;
+};
+
+// The page-load bar on screen for the life of the scope: a kind holds one while it downloads, so
+// the bar is shown before the download starts and cannot be hidden before it ends.
+class PageLoadScope {
+public:
+    explicit PageLoadScope(KindHost& host) : host_(host) { host_.ShowProgressBar(); }
+    ~PageLoadScope() { host_.HideProgressBar(); }
+    PageLoadScope(const PageLoadScope&) = delete;
+    PageLoadScope& operator=(const PageLoadScope&) = delete;
+
+private:
+    KindHost& host_;
 };
 
 // True unless the screen is at least 1680 × 1050: the kinds then choose smaller fonts and rows.

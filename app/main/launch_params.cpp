@@ -29,15 +29,16 @@ int DigitValue(char c, int base) {
 
 } // namespace
 
-LaunchParameters ParseLaunchParameters(const std::vector<std::string>& parameters) {
+LaunchParameters ParseLaunchParameters(const std::vector<std::string>& parameters,
+                                       KindTable kinds) {
     LaunchParameters result;
     if (parameters.empty()) return result;
 
     result.kindText = UpperCz(parameters.front());
-    // Every matching entry sets the kind, so the last match wins: an empty first parameter
-    // matches both empty entries and ends as the free text.
-    for (std::size_t i = 0; i < KindKeywords.size(); ++i)
-        if (result.kindText == KindKeywords[i]) result.kind = static_cast<InfoKind>(i);
+    // Every matching line sets the kind, so the last match wins: an empty first parameter
+    // matches the lines without a keyword, of which the free text comes last.
+    for (const KindEntry& entry : kinds)
+        if (result.kindText == entry.keyword) result.kind = entry.kind;
     if (parameters.size() >= 2)
         result.argumentText = JoinWithSpaces(parameters.begin() + 1, parameters.end());
 

@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/dialogs/info_kind.h"
+#include "app/main/display_kind.h"
+#include "app/main/info_kind.h"
 
 struct LaunchParameters {
     InfoKind kind = ikNone;
@@ -17,8 +18,9 @@ struct LaunchParameters {
     std::string argumentText;
 };
 
-// The kind and texts for the parameters (without the program name).
-LaunchParameters ParseLaunchParameters(const std::vector<std::string>& parameters);
+// The kind and texts for the parameters (without the program name): the kind of the last line of
+// `kinds` whose keyword is the first parameter, upper-cased; otherwise the free text.
+LaunchParameters ParseLaunchParameters(const std::vector<std::string>& parameters, KindTable kinds);
 
 // A launch argument read as a whole number the way the selection numbers are given: leading
 // blanks skipped, an optional sign, decimal digits (hexadecimal after "$" or "0x"); reading stops

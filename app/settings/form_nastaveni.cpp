@@ -55,33 +55,22 @@ protected:
     }
 };
 
-struct PageDef {
-    const char* caption;
-    const char* name; // the part of the control names after the type prefix
-};
-
-constexpr PageDef kPages[10] = {
-    {"OBECNÉ", "Obecne"}, {"HODINY", "Hodiny"},   {"TEPLOTA", "Teplota"},
-    {"MHD", "MHD"},       {"DOPRAVA", "Doprava"}, {"TELEVIZE", "Televize"},
-    {"MARELA", "Marela"}, {"ALBERT", "Albert"},   {"DOM. ÚČETNICTVÍ", "DomUcto"},
-    {"TEXT", "Text"},
-};
-
 QGroupBox* Group(const char* title, QWidget* parent) {
     auto* group = new QGroupBox(Ui(title), parent);
     return group;
 }
 
-QPlainTextEdit* Memo(const char* name, QWidget* parent) {
+QPlainTextEdit* Memo(const QString& name, QWidget* parent) {
     auto* memo = new QPlainTextEdit(parent);
-    memo->setObjectName(QLatin1String(name));
+    memo->setObjectName(name);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     return memo;
 }
 
-QComboBox* DropDown(const char* name, QWidget* parent, std::initializer_list<const char*> items) {
+QComboBox* DropDown(const QString& name, QWidget* parent,
+                    std::initializer_list<const char*> items) {
     auto* combo = new QComboBox(parent);
-    combo->setObjectName(QLatin1String(name));
+    combo->setObjectName(name);
     combo->setEditable(false);
     for (const char* item : items) combo->addItem(Ui(item));
     return combo;
@@ -126,7 +115,56 @@ std::vector<std::string> ListSoundSets(const fs::path& programFolder) {
     return names;
 }
 
-TForm_Nastaveni::TForm_Nastaveni(TIni& ini, const fs::path& programFolder, int page,
+// A kind's page as the kind describes it: the display time and the text fields in a column, the
+// lists side by side beside it.
+class TForm_Nastaveni::PageBuilder : public SettingsPage {
+public:
+    PageBuilder(TForm_Nastaveni& dialog, QWidget* page, QHBoxLayout* row, QVBoxLayout* column,
+                std::string section)
+        : dialog_(dialog), page_(page), row_(row), column_(column), section_(std::move(section)) {}
+
+    void Text(const char* caption, const char* name, std::string& field) override {
+        QGroupBox* group = Group(caption, page_);
+        auto* box = new QVBoxLayout(group);
+        auto* edit = new QLineEdit(group);
+        edit->setObjectName(Name("Edit_", name));
+        box->addWidget(edit);
+        column_->addWidget(group);
+        dialog_.texts_.push_back({edit, &field, {}});
+    }
+    void List(const char* caption, const char* name, TIniSeznam& field) override {
+        QGroupBox* group = Group(caption, page_);
+        auto* box = new QVBoxLayout(group);
+        QPlainTextEdit* memo = Memo(Name("Memo_", name), group);
+        box->addWidget(memo);
+        row_->addWidget(group, 1);
+        dialog_.memos_.push_back({memo, &field, {}});
+    }
+    void Choice(const char* caption, const char* name, std::int32_t& field,
+                std::initializer_list<const char*> items) override {
+        QGroupBox* group = Group(caption, page_);
+        auto* box = new QVBoxLayout(group);
+        QComboBox* combo = DropDown(Name("ComboBox_", name), group, items);
+        box->addWidget(combo);
+        column_->addWidget(group);
+        dialog_.combos_.push_back({combo, &field, -1});
+    }
+
+private:
+    QString Name(const char* type, const char* field) const {
+        return QLatin1String(type) + QLatin1String(section_.c_str()) + QLatin1Char('_') +
+               QLatin1String(field);
+    }
+
+    TForm_Nastaveni& dialog_;
+    QWidget* page_;
+    QHBoxLayout* row_;
+    QVBoxLayout* column_;
+    std::string section_;
+};
+
+TForm_Nastaveni::TForm_Nastaveni(TIni& ini, const fs::path& programFolder,
+                                 std::span<const SettingsPageEntry> kindPages, int kind,
                                  QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
@@ -145,10 +183,15 @@ TForm_Nastaveni::TForm_Nastaveni(TIni& ini, const fs::path& programFolder, int p
     QFont bold = pages->tabBar()->font();
     bold.setBold(true);
     pages->tabBar()->setFont(bold);
-    // Ten captions side by side in the fixed width, as the pages are the kinds in order.
+    // The captions side by side in the fixed width: the general page, then the kinds in order.
     pages->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 5px; }"));
     pages->setUsesScrollButtons(false);
-    for (int kind = 0; kind < 10; ++kind) pages->addTab(MakePage(kind), Ui(kPages[kind].caption));
+    pages->addTab(MakeGeneralPage(), Ui("OBECNÉ"));
+    int shownFirst = 0;
+    for (const SettingsPageEntry& entry : kindPages) {
+        if (entry.kind == kind) shownFirst = pages->count();
+        pages->addTab(MakeKindPage(entry), ToQString(std::string(entry.title)));
+    }
     layout->addWidget(pages, 1);
 
     auto* panel = new QWidget(this);
@@ -168,7 +211,7 @@ TForm_Nastaveni::TForm_Nastaveni(TIni& ini, const fs::path& programFolder, int p
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     Fill();
-    pages->setCurrentIndex(std::clamp(page, 0, 9));
+    pages->setCurrentIndex(shownFirst);
     // The first field of the page takes the focus, not the row of page captions.
     QWidget* current = pages->currentWidget();
     for (QWidget* w = current->nextInFocusChain(); w != current; w = w->nextInFocusChain()) {
@@ -216,107 +259,55 @@ QSpinBox* TForm_Nastaveni::AddTimeGroup(QWidget* page, QBoxLayout* column, std::
     return spin;
 }
 
-QWidget* TForm_Nastaveni::MakePage(int kind) {
+QWidget* TForm_Nastaveni::MakeGeneralPage() {
     auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("TabSheet_") + QLatin1String(kPages[kind].name));
+    page->setObjectName(QStringLiteral("TabSheet_Obecne"));
     auto* row = new QHBoxLayout(page);
     auto* column = new QVBoxLayout;
     row->addLayout(column);
-    auto addMemo = [&](const char* title, const char* name, TIniSeznam* field) {
-        QGroupBox* group = Group(title, page);
-        auto* box = new QVBoxLayout(group);
-        QPlainTextEdit* memo = Memo(name, group);
-        box->addWidget(memo);
-        row->addWidget(group, 1);
-        memos_.push_back({memo, field, {}});
-    };
-    auto addCombo = [&](const char* title, const char* name, std::int32_t* field,
-                        std::initializer_list<const char*> items) {
-        QGroupBox* group = Group(title, page);
-        auto* box = new QVBoxLayout(group);
-        QComboBox* combo = DropDown(name, group, items);
-        box->addWidget(combo);
-        column->addWidget(group);
-        combos_.push_back({combo, field, -1});
-    };
+    AddTimeGroup(page, column, &ini_.Obecne.CasNavigace, "SpinEdit_Obecne_CasNavigace",
+                 "Navigace:");
+    AddTimeGroup(page, column, &ini_.Obecne.CasChyby, "SpinEdit_Obecne_CasChyby",
+                 "Chybové hlášení:");
+    auto* zesilit = new QCheckBox(Ui("Při mluvení zesílit"), page);
+    zesilit->setObjectName(QStringLiteral("CheckBox_Obecne_Zesilit"));
+    auto* asynchro = new QCheckBox(Ui("Asynchronní zvuk"), page);
+    asynchro->setObjectName(QStringLiteral("CheckBox_Obecne_Asynchro"));
+    auto* checks = new QVBoxLayout;
+    checks->addWidget(zesilit);
+    checks->addWidget(asynchro);
+    checks->addStretch(1);
+    row->addLayout(checks);
+    QGroupBox* sound = Group(" Zvuk: ", page);
+    auto* box = new QVBoxLayout(sound);
+    auto* wavy = new QComboBox(sound);
+    wavy->setObjectName(QStringLiteral("ComboBox_Obecne_Wavy"));
+    wavy->setEditable(false);
+    box->addWidget(wavy);
+    auto* missing = new QLabel(sound);
+    missing->setObjectName(QStringLiteral("Label_Obecne_WavyChybi"));
+    missing->setWordWrap(true);
+    missing->setStyleSheet(QStringLiteral("color: #C00000;"));
+    missing->hide();
+    box->addWidget(missing);
+    box->addStretch(1);
+    row->addWidget(sound, 1);
+    column->addStretch(1);
+    return page;
+}
 
-    switch (kind) {
-    case 0: {
-        AddTimeGroup(page, column, &ini_.Obecne.CasNavigace, "SpinEdit_Obecne_CasNavigace",
-                     "Navigace:");
-        AddTimeGroup(page, column, &ini_.Obecne.CasChyby, "SpinEdit_Obecne_CasChyby",
-                     "Chybové hlášení:");
-        auto* zesilit = new QCheckBox(Ui("Při mluvení zesílit"), page);
-        zesilit->setObjectName(QStringLiteral("CheckBox_Obecne_Zesilit"));
-        auto* asynchro = new QCheckBox(Ui("Asynchronní zvuk"), page);
-        asynchro->setObjectName(QStringLiteral("CheckBox_Obecne_Asynchro"));
-        auto* checks = new QVBoxLayout;
-        checks->addWidget(zesilit);
-        checks->addWidget(asynchro);
-        checks->addStretch(1);
-        row->addLayout(checks);
-        QGroupBox* sound = Group(" Zvuk: ", page);
-        auto* box = new QVBoxLayout(sound);
-        auto* wavy = new QComboBox(sound);
-        wavy->setObjectName(QStringLiteral("ComboBox_Obecne_Wavy"));
-        wavy->setEditable(false);
-        box->addWidget(wavy);
-        auto* missing = new QLabel(sound);
-        missing->setObjectName(QStringLiteral("Label_Obecne_WavyChybi"));
-        missing->setWordWrap(true);
-        missing->setStyleSheet(QStringLiteral("color: #C00000;"));
-        missing->hide();
-        box->addWidget(missing);
-        box->addStretch(1);
-        row->addWidget(sound, 1);
-        break;
-    }
-    case 1:
-        AddTimeGroup(page, column, &ini_.Hodiny.Cas, "SpinEdit_Hodiny_Cas");
-        break;
-    case 2:
-        AddTimeGroup(page, column, &ini_.Teplota.Cas, "SpinEdit_Teplota_Cas");
-        break;
-    case 3: {
-        AddTimeGroup(page, column, &ini_.MHD.Cas, "SpinEdit_MHD_Cas");
-        QGroupBox* stop = Group(" Zastávka: ", page);
-        auto* box = new QVBoxLayout(stop);
-        auto* edit = new QLineEdit(stop);
-        edit->setObjectName(QStringLiteral("Edit_MHD_Zastavka"));
-        box->addWidget(edit);
-        column->addWidget(stop);
-        addMemo(" Směr do města: ", "Memo_MHD_SmerMesto", &ini_.MHD.SmerMesto);
-        break;
-    }
-    case 4:
-        AddTimeGroup(page, column, &ini_.Doprava.Cas, "SpinEdit_Doprava_Cas");
-        addMemo(" Destinace: ", "Memo_Doprava_Destinace", &ini_.Doprava.Destinace);
-        addCombo(" Vozidla: ", "ComboBox_Doprava_Vozidla", &ini_.Doprava.Vozidla,
-                 {"všechna", "pouze vlak", "pouze autobus"});
-        break;
-    case 5:
-        AddTimeGroup(page, column, &ini_.Televize.Cas, "SpinEdit_Televize_Cas");
-        addMemo(" Pořady o vesmíru: ", "Memo_Televize_Vesmir", &ini_.Televize.Vesmir);
-        break;
-    case 6:
-        AddTimeGroup(page, column, &ini_.Marela.Cas, "SpinEdit_Marela_Cas");
-        break;
-    case 7:
-        AddTimeGroup(page, column, &ini_.Albert.Cas, "SpinEdit_Albert_Cas");
-        addMemo(" Vynechané kapitoly: ", "Memo_Albert_VynechaneKapitoly",
-                &ini_.Albert.VynechaneKapitoly);
-        addMemo(" Hlídané zboží: ", "Memo_Albert_Hlidat", &ini_.Albert.Hlidat);
-        addCombo(" Market: ", "ComboBox_Albert_Market", &ini_.Albert.Market,
-                 {"supermarket", "hypermarket"});
-        break;
-    case 8:
-        AddTimeGroup(page, column, &ini_.DomUcto.Cas, "SpinEdit_DomUcto_Cas");
-        break;
-    case 9:
-        AddTimeGroup(page, column, &ini_.Text.Cas, "SpinEdit_Text_Cas");
-        break;
-    default:
-        break;
+QWidget* TForm_Nastaveni::MakeKindPage(const SettingsPageEntry& entry) {
+    const std::string section(entry.section);
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet_") + QLatin1String(section.c_str()));
+    auto* row = new QHBoxLayout(page);
+    auto* column = new QVBoxLayout;
+    row->addLayout(column);
+    const std::string timeName = "SpinEdit_" + section + "_Cas";
+    if (entry.displayTime) AddTimeGroup(page, column, &entry.displayTime(ini_), timeName.c_str());
+    if (entry.fields) {
+        PageBuilder builder(*this, page, row, column, section);
+        entry.fields(builder, ini_);
     }
     column->addStretch(1);
     if (row->count() == 1) row->addStretch(1);
@@ -341,9 +332,10 @@ void TForm_Nastaveni::Fill() {
         ->setChecked(ini_.Obecne.Zesilit);
     findChild<QCheckBox*>(QStringLiteral("CheckBox_Obecne_Asynchro"))
         ->setChecked(ini_.Obecne.Asynchro);
-    auto* stop = findChild<QLineEdit*>(QStringLiteral("Edit_MHD_Zastavka"));
-    stop->setText(ToQString(ini_.MHD.Zastavka));
-    shownStop_ = stop->text();
+    for (auto& b : texts_) {
+        b.edit->setText(ToQString(*b.field));
+        b.shown = b.edit->text();
+    }
 
     auto* wavy = findChild<QComboBox*>(QStringLiteral("ComboBox_Obecne_Wavy"));
     int selected = -1;
@@ -388,8 +380,8 @@ void TForm_Nastaveni::Store() {
         findChild<QComboBox*>(QStringLiteral("ComboBox_Obecne_Wavy"))->currentText();
     if (soundSet != shownSoundSet_ || ini_.Obecne.Wavy.empty())
         ini_.Obecne.Wavy = FromQString(soundSet); // no set stored: the first one listed
-    const QString stop = findChild<QLineEdit*>(QStringLiteral("Edit_MHD_Zastavka"))->text();
-    if (stop != shownStop_) ini_.MHD.Zastavka = FromQString(stop);
+    for (const auto& b : texts_)
+        if (b.edit->text() != b.shown) *b.field = FromQString(b.edit->text());
 }
 
 void TForm_Nastaveni::accept() {
@@ -410,16 +402,13 @@ void TForm_Nastaveni::reject() {
     QDialog::reject();
 }
 
-bool EditSettings(int kind, TIni& ini, const fs::path& programFolder, QWidget* parent) {
-    TForm_Nastaveni dialog(ini, programFolder, kind, parent);
+bool EditSettings(std::span<const SettingsPageEntry> kindPages, int kind, TIni& ini,
+                  const fs::path& programFolder, QWidget* parent) {
+    TForm_Nastaveni dialog(ini, programFolder, kindPages, kind, parent);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = dialog.frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         dialog.move(frame.topLeft());
     }
     return dialog.exec() == QDialog::Accepted;
-}
-
-bool EditSettings(int kind, QWidget* parent) {
-    return EditSettings(kind, Ini, ProgramFolder(), parent);
 }

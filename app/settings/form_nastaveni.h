@@ -1,27 +1,35 @@
 #pragma once
-// The settings dialog: ten pages, one per display kind, editing the settings record.
+// The settings dialog: a general page and one page per display kind, editing the settings record.
 // Confirming stores the controls into the record and saves what changed into the program
 // folder, so a save that fails is told while the values are still on the screen; the caller then
 // restarts the program.
 
+#include "app/settings/settings_page.h"
 #include "settings/ini.h"
 
 #include <QDialog>
 #include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
 
+class QBoxLayout;
 class QComboBox;
+class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
 
 class TForm_Nastaveni : public QDialog {
     Q_OBJECT
 public:
-    // Fills the controls from `ini`, lists the sound sets of <programFolder>/Wav and shows page
-    // `page` (the kind index 0-9) first, with the focus on its first field. On "OK" the changed
+    // Fills the controls from `ini`, lists the sound sets of <programFolder>/Wav and shows the
+    // page of `kind` first (the general page for a kind without one), with the focus on its
+    // first field. `kindPages` are the pages after the general one. On "OK" the changed
     // controls are stored into `ini` and saved (UlozIni); when the save fails the dialog says
     // which file could not be written and stays open, and "Storno" then returns `ini` to the
     // values it had.
-    TForm_Nastaveni(TIni& ini, const std::filesystem::path& programFolder, int page,
+    TForm_Nastaveni(TIni& ini, const std::filesystem::path& programFolder,
+                    std::span<const SettingsPageEntry> kindPages, int kind,
                     QWidget* parent = nullptr);
 
     void accept() override;
@@ -38,34 +46,40 @@ private:
         std::int32_t* field;
         int shown;
     };
+    struct TextBinding {
+        QLineEdit* edit;
+        std::string* field;
+        QString shown;
+    };
     struct MemoBinding {
         QPlainTextEdit* memo;
         TIniSeznam* field;
         QString shown;
     };
 
-    QWidget* MakePage(int kind);
-    QSpinBox* AddTimeGroup(QWidget* page, class QBoxLayout* layout, std::int32_t* field,
-                           const char* name, const char* label = nullptr);
+    class PageBuilder;
+
+    QWidget* MakeGeneralPage();
+    QWidget* MakeKindPage(const SettingsPageEntry& entry);
+    QSpinBox* AddTimeGroup(QWidget* page, QBoxLayout* layout, std::int32_t* field, const char* name,
+                           const char* label = nullptr);
     void Fill();
     void Store();
 
     TIni& ini_;
     const TIniHodnoty original_; // the values when the dialog opened, for "Storno"
     std::filesystem::path programFolder_;
-    QString shownStop_, shownSoundSet_;
+    QString shownSoundSet_;
     std::vector<SpinBinding> spins_;
     std::vector<ComboBinding> combos_;
+    std::vector<TextBinding> texts_;
     std::vector<MemoBinding> memos_;
 };
 
 // Opens the settings dialog modally on the page of `kind` and returns true when the user confirmed
 // with "OK" (the record then holds the new values); false leaves the record unchanged.
-bool EditSettings(int kind, TIni& ini, const std::filesystem::path& programFolder,
-                  QWidget* parent = nullptr);
-
-// The same on the process-wide record and the program folder.
-bool EditSettings(int kind, QWidget* parent = nullptr);
+bool EditSettings(std::span<const SettingsPageEntry> kindPages, int kind, TIni& ini,
+                  const std::filesystem::path& programFolder, QWidget* parent = nullptr);
 
 // The sound sets: names of the direct sub-folders of <programFolder>/Wav, sorted, at most 1000
 // (Windows-1250). Empty when the folder is missing. The stored set whose folder is missing stays

@@ -56,13 +56,6 @@ std::string_view ReadError(TAccountsRead status) {
 } // namespace
 
 void AccountsKind::ShowAccounts() {
-    if (Busy) return;
-    Busy = true;
-    struct Release {
-        bool& busy;
-        ~Release() { busy = false; }
-    } release{Busy};
-
     if (MySqlClient().Status() != TMySqlBinding::Ready) {
         AnnounceError(kMySqlClientMissing, 0);
         return;

@@ -41,8 +41,6 @@ void ClockKind::PrepareClockFace() {
 }
 
 void ClockKind::ShowClock() {
-    if (Busy) return;
-    Busy = true;
     FitWindow(kClockSize, kClockSize);
     const TimeParts now = DecodeTime(Now());
 
@@ -76,5 +74,4 @@ void ClockKind::ShowClock() {
     speech.AddSnippet("_je.snd");
     speech.SayTime(now.hour, now.minute, true);
     speech.EndPhrase();
-    Busy = false;
 }

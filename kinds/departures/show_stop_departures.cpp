@@ -58,9 +58,6 @@ void DrawColumn(Canvas& c, const std::vector<TTOdj_Separ>& departures, bool towa
 } // namespace
 
 void StopDeparturesKind::ShowStopDepartures() {
-    if (Busy) return;
-    Busy = true;
-
     FitWindow(CompactScreen ? 1000 : 1200, 560);
     Canvas& c = canvas();
     const int w = c.Width();
@@ -91,7 +88,6 @@ void StopDeparturesKind::ShowStopDepartures() {
     int count = 0;
     if (!ReadDepartureTable(page, rows, departures, count)) {
         AnnounceError("Odjezdy MHD se nepodařilo načíst..."_cz, 0);
-        Busy = false;
         return;
     }
 
@@ -102,5 +98,4 @@ void StopDeparturesKind::ShowStopDepartures() {
     DrawColumn(c, departures, false, w / 2, w, nullptr);
 
     SayDepartures(Speech(), slots);
-    Busy = false;
 }

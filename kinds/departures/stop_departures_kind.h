@@ -8,6 +8,9 @@ class StopDeparturesKind : public DisplayKind {
 public:
     explicit StopDeparturesKind(KindHost& host) : DisplayKind(host) {}
 
+    // The fields of its page in the settings dialog.
+    static void SettingsFields(SettingsPage& page, TIni& ini);
+
     void Show() override { ShowStopDepartures(); }
     void ShowStopDepartures();
 };

@@ -17,6 +17,9 @@ class JourneysKind : public DisplayKind {
 public:
     explicit JourneysKind(KindHost& host) : DisplayKind(host) {}
 
+    // The fields of its page in the settings dialog.
+    static void SettingsFields(SettingsPage& page, TIni& ini);
+
     // Today's connections from now to the destination given at launch.
     void Show() override;
     void KeyDown(int key) override;

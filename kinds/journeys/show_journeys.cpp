@@ -128,8 +128,6 @@ std::vector<std::string> JourneysKind::RestartArguments() const {
 
 void JourneysKind::ShowJourneys(const std::string& date, const std::string& time,
                                 std::uint8_t direction, std::uint8_t destination) {
-    if (Busy) return;
-    Busy = true;
     JourneyDate = date;
     JourneyTime = time;
     JourneyDirection = direction != 0;
@@ -148,7 +146,6 @@ void JourneysKind::ShowJourneys(const std::string& date, const std::string& time
     const TPoleString& destinations = Ini.Doprava.Destinace;
     if (destinations.empty()) {
         AnnounceError("Nebyly zadány žádné destinace..."_cz, 0);
-        Busy = false;
         return;
     }
     if (JourneyDestination >= static_cast<int>(destinations.size())) JourneyDestination = 0;
@@ -177,12 +174,10 @@ void JourneysKind::ShowJourneys(const std::string& date, const std::string& time
         AnnounceError(std::string("Při zjišťování dopravního spojení došlo k chybě č. "_cz) +
                           std::to_string(count),
                       count);
-        Busy = false;
         return;
     }
     if (Doprava.Spoje.empty()) {
         AnnounceError("Nebylo zjištěno žádné dopravní spojení..."_cz, count);
-        Busy = false;
         return;
     }
 
@@ -221,5 +216,4 @@ void JourneysKind::ShowJourneys(const std::string& date, const std::string& time
         speech.EndPhrase();
     }
     Doprava.Spoje.resize(static_cast<std::size_t>(shown));
-    Busy = false;
 }

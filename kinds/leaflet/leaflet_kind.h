@@ -19,6 +19,9 @@ class LeafletKind : public DisplayKind {
 public:
     explicit LeafletKind(KindHost& host) : DisplayKind(host) {}
 
+    // The fields of its page in the settings dialog.
+    static void SettingsFields(SettingsPage& page, TIni& ini);
+
     // The next-week question, then the chapter of the launch argument (0 without one).
     void Show() override;
     void KeyDown(int key) override;

@@ -152,8 +152,6 @@ void LeafletKind::PlaceProgressBar(ProgressBar& bar, int canvasWidth) const {
 }
 
 void LeafletKind::ShowLeaflet(std::uint8_t chapter) {
-    if (Busy) return;
-    BusyScope busy(Busy);
     Chapter = chapter;
     // The list drawn before is gone: no row to open until the new one is there.
     RowCursor.Reset(0);
@@ -170,23 +168,26 @@ void LeafletKind::ShowLeaflet(std::uint8_t chapter) {
     c.MoveTo(30, 65);
     c.LineTo(w - 30, 65);
     DrawAlbertLogo(c, 30, 20);
-    Host().ShowProgressBar();
-    Present();
 
-    if (albert.LoadChapters() == 0) {
-        Host().HideProgressBar();
-        albert.Zbozi.clear();
-        AnnounceErrorInPlace("Albert: nebyly načteny žádné kapitoly..."_cz, 0);
-        return;
-    }
+    bool chapters = false;
     std::string name;
     std::int32_t count = 0;
     std::int32_t code = 0;
     {
-        WaitCursor hourglass;
-        code = albert.LoadChapterGoods(chapter, name, count);
+        // The page-load bar top right while the leaflet downloads.
+        const PageLoadScope loading = PageLoad();
+        Present();
+        chapters = albert.LoadChapters() != 0;
+        if (chapters) {
+            WaitCursor hourglass;
+            code = albert.LoadChapterGoods(chapter, name, count);
+        }
     }
-    Host().HideProgressBar();
+    if (!chapters) {
+        albert.Zbozi.clear();
+        AnnounceErrorInPlace("Albert: nebyly načteny žádné kapitoly..."_cz, 0);
+        return;
+    }
 
     SetLeafletFont(c, 12, fsBold, kDarkBlue);
     const std::string validity = FitTextToWidth(

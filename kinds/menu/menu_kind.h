@@ -1,8 +1,9 @@
 #pragma once
-// The kind menu (no keyword): the eight information kinds, one chosen with the arrow keys and
+// The kind menu (no keyword): the kinds that have a keyword, one chosen with the arrow keys and
 // started with Enter or a click; a digit shows the launch-parameter overview.
 
 #include <cstdint>
+#include <vector>
 
 #include "app/main/display_kind.h"
 
@@ -18,6 +19,10 @@ public:
     // A click at a point of the menu: on an item it starts that kind, as Enter does.
     void KindMenuClick(QPoint at);
 
-    // The highlighted row, 0-7 (the kinds after ikNone).
-    std::uint8_t MenuIndex = 0;
+    // The highlighted row, from 0.
+    int MenuIndex = 0;
+
+private:
+    // The kinds offered, in the table's order.
+    std::vector<const KindEntry*> Items() const;
 };

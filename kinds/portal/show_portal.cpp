@@ -63,9 +63,6 @@ void DrawFrameAndTitle(Canvas& c) {
 } // namespace
 
 void PortalKind::ShowPortal() {
-    if (Busy) return;
-    const BusyScope busy(Busy);
-
     if (MySqlClient().Status() != TMySqlBinding::Ready) {
         AnnounceError(kMySqlClientMissing, 0);
         return;

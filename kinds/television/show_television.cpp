@@ -140,9 +140,7 @@ void TelevisionKind::PlaceProgressBar(ProgressBar& bar, int canvasWidth) const {
 }
 
 void TelevisionKind::ShowTelevision(int channel) {
-    if (Busy) return;
     if (channel < 0 || channel >= static_cast<int>(TvChannels.size())) return;
-    Busy = true;
     Channel = channel;
     // The list drawn before is gone: no row to open until the new one is there.
     RowCursor.Reset(0);
@@ -163,17 +161,18 @@ void TelevisionKind::ShowTelevision(int channel) {
     c.MoveTo(30, 70);
     c.LineTo(w - 30, 70);
     DrawChannelLogo(c, name);
-    // The page-load bar over the logo while the schedule downloads.
-    Host().ShowProgressBar();
-    Present();
 
     int count = 0;
-    const bool loaded = LoadChannelSchedule(channel, Porady, count);
-    Host().HideProgressBar();
+    bool loaded = false;
+    {
+        // The page-load bar over the logo while the schedule downloads.
+        const PageLoadScope loading = PageLoad();
+        Present();
+        loaded = LoadChannelSchedule(channel, Porady, count);
+    }
     if (!loaded) {
         Porady.clear();
         AnnounceErrorInPlace("Televize: chyba při načítání programu..."_cz, 0);
-        Busy = false;
         return;
     }
 
@@ -238,5 +237,4 @@ void TelevisionKind::ShowTelevision(int channel) {
     SayChannel(speech, name);
     SayWatched(speech, watched);
     speech.EndPhrase();
-    Busy = false;
 }

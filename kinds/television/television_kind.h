@@ -18,6 +18,9 @@ class TelevisionKind : public DisplayKind {
 public:
     explicit TelevisionKind(KindHost& host) : DisplayKind(host) {}
 
+    // The fields of its page in the settings dialog.
+    static void SettingsFields(SettingsPage& page, TIni& ini);
+
     // The channel of the launch argument (0 without one).
     void Show() override;
     void KeyDown(int key) override;

@@ -12,8 +12,6 @@
 #include "speech/wavy.h"
 
 void TextKind::ShowText() {
-    if (Busy) return;
-    Busy = true;
     Canvas& c = canvas();
     c.font.color = 0xFF0000;
     c.font.style = fsBold;
@@ -45,5 +43,4 @@ void TextKind::ShowText() {
         Speech().AddSnippet(snippet);
         Speech().EndPhrase();
     }
-    Busy = false;
 }

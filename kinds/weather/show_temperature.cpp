@@ -120,9 +120,6 @@ void TemperatureKind::DrawReading(const TWeatherReading& reading, int month) {
 }
 
 void TemperatureKind::ShowTemperature() {
-    if (Busy) return;
-    const BusyScope busy(Busy);
-
     if (MySqlClient().Status() != TMySqlBinding::Ready) {
         AnnounceError(kMySqlClientMissing, 0);
         return;

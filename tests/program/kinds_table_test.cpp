@@ -1,15 +1,27 @@
-// The kinds table: a kind of the test's own joins the main window through a table alone (no
-// line of the window changes for it); the window shows it, passes it the keys, opens its detail,
-// offers printing there and restarts with its selection. A keyword the table lacks shows nothing.
+// The kinds table: a kind of the test's own joins the program through one line of a table (no
+// line of the window changes for it); the window starts it by its keyword, shows it, passes it the
+// keys, opens its detail, offers printing there, restarts with its selection, keeps it open for
+// its display time, and the kind menu and the settings dialog offer it. A start the table has no
+// line for shows nothing. The program's own table: each kind keeps its display time in its own
+// setting.
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QTest>
 
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include <array>
+
 #include "app/main/detail_window.h"
 #include "app/main/row_cursor.h"
+#include "app/settings/form_nastaveni.h"
+#include "common/cp1250.h"
 #include "platform/keys.h"
+#include "program/kinds_table.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/window/form_fixture.h"
 #include "tests/support/window/modal.h"
 
@@ -56,17 +68,25 @@ public:
     int printed = 0;
 };
 
-constexpr KindEntry kTestKinds[] = {{ikTeplota, MakeKindOf<SquareKind>}};
+// A kind the program does not have: its own value, keyword, titles and settings section.
+constexpr InfoKind ikCtverec = static_cast<InfoKind>(10);
+std::int32_t& SquareTime(TIni& ini) {
+    return ini.Text.Cas;
+}
+constexpr KindEntry kTestKinds[] = {
+    {ikCtverec, "CTVEREC", "ČTVEREC"_cz, "Ctverec", SquareTime, MakeKindOf<SquareKind>}};
 
 TEST(KindsTable, AKindOfItsOwnIsShownAndGetsTheKeysDetailPrintingAndRestart) {
     FormFixture f;
-    TForm1& form = f.Start({"TEPLOTA"}, kTestKinds);
+    f.Settings([](TIni& ini) { ini.Text.Cas = 7; });
+    TForm1& form = f.Start({"ctverec"}, kTestKinds);
     SquareKind& kind = ShownKind<SquareKind>(form);
     EXPECT_EQ(kind.shown, 1);
     EXPECT_EQ(form.size(), QSize(300, 200));
     EXPECT_EQ(PixelAt(form.canvasImage(), 150, 100), kSquare);
     EXPECT_EQ(form.Speech().Snippets(), (Snippets{"_je.snd", "konec.wav"}));
-    EXPECT_EQ(form.RestartParameters(), (std::vector<std::string>{"TEPLOTA", "7"}));
+    EXPECT_EQ(form.RestartParameters(), (std::vector<std::string>{"CTVEREC", "7"}));
+    EXPECT_EQ(form.CloseInterval(), 7000); // its display time
 
     // A digit is spoken by the window, then the kind has the key.
     QTest::keyClick(&form, Qt::Key_5);
@@ -93,9 +113,9 @@ TEST(KindsTable, AKindOfItsOwnIsShownAndGetsTheKeysDetailPrintingAndRestart) {
     EXPECT_TRUE(form.isVisible());
 }
 
-TEST(KindsTable, AKeywordWithoutALineShowsNothing) {
+TEST(KindsTable, AStartWithoutALineShowsNothingAndClosesAfterTheErrorTime) {
     FormFixture f;
-    f.Settings([](TIni& ini) { ini.Hodiny.Cas = 1; });
+    f.Settings([](TIni& ini) { ini.Obecne.CasChyby = 1; });
     TForm1& form = f.Start({"HODINY"}, kTestKinds);
     EXPECT_EQ(form.CurrentKind(), nullptr);
     EXPECT_EQ(form.size(), QSize(1, 1));
@@ -103,6 +123,50 @@ TEST(KindsTable, AKeywordWithoutALineShowsNothing) {
     EXPECT_EQ(form.RestartParameters(), (std::vector<std::string>{"HODINY"}));
     QTest::keyClick(&form, Qt::Key_Down);
     EXPECT_TRUE(FormFixture::WaitFor([&form] { return !form.isVisible(); }, 5000));
+}
+
+TEST(KindsTable, TheMenuAndTheSettingsDialogOfferTheKindOfALine) {
+    // The program's menu line and the test's own kind.
+    const std::array<KindEntry, 2> table = {*FindKind(ProgramKinds(), ikNone), kTestKinds[0]};
+    {
+        FormFixture f;
+        TForm1& form = f.Start({}, table);
+        EXPECT_EQ(form.size(), QSize(340, 120)); // one row
+        EXPECT_FALSE(Ink(form.canvasImage(), QRect(20, 35, 300, 30), [](TColor c) {
+                         return c == 0x00FFFF; // the selected row's title
+                     }).isEmpty());
+        QTest::keyClick(&form, Qt::Key_Return);
+        EXPECT_EQ(form.KindText, "CTVEREC");
+    }
+
+    TempDir dir;
+    TIni ini;
+    ini.Text.Cas = 42;
+    TForm_Nastaveni dialog(ini, dir.path(), SettingsPages(table), ikCtverec);
+    auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->count(), 2); // the general page and the kind's
+    EXPECT_EQ(pages->tabText(1), QString::fromUtf8("ČTVEREC"));
+    EXPECT_EQ(pages->currentIndex(), 1);
+    auto* time = dialog.findChild<QSpinBox*>(QStringLiteral("SpinEdit_Ctverec_Cas"));
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->value(), 42);
+}
+
+TEST(KindsTable, EachKindOfTheProgramKeepsItsDisplayTimeInItsOwnSetting) {
+    TIni ini;
+    const std::pair<InfoKind, std::int32_t*> expected[] = {
+        {ikNone, &ini.Obecne.CasNavigace}, {ikHodiny, &ini.Hodiny.Cas},
+        {ikTeplota, &ini.Teplota.Cas},     {ikMHD, &ini.MHD.Cas},
+        {ikDoprava, &ini.Doprava.Cas},     {ikTelevize, &ini.Televize.Cas},
+        {ikMarela, &ini.Marela.Cas},       {ikAlbert, &ini.Albert.Cas},
+        {ikDomUcto, &ini.DomUcto.Cas},     {ikText, &ini.Text.Cas},
+    };
+    for (const auto& [kind, field] : expected) {
+        const KindEntry* entry = FindKind(ProgramKinds(), kind);
+        ASSERT_NE(entry, nullptr) << int(kind);
+        EXPECT_EQ(&entry->displayTime(ini), field) << int(kind);
+    }
 }
 
 } // namespace

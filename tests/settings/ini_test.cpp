@@ -56,7 +56,10 @@ TEST(Ini, MissingFilesGiveTheDefaults) {
     EXPECT_EQ(ini.MHD.Zastavka, "Grohova");
     EXPECT_FALSE(ini.Obecne.Zesilit);
     EXPECT_TRUE(ini.Obecne.Asynchro);
-    for (int kind = 0; kind < 10; ++kind) EXPECT_EQ(DisplayTime(ini, kind), 5) << kind;
+    for (const std::int32_t seconds :
+         {ini.Obecne.CasNavigace, ini.Hodiny.Cas, ini.Teplota.Cas, ini.MHD.Cas, ini.Doprava.Cas,
+          ini.Televize.Cas, ini.Marela.Cas, ini.Albert.Cas, ini.DomUcto.Cas, ini.Text.Cas})
+        EXPECT_EQ(seconds, 5);
     EXPECT_TRUE(ini.MHD.SmerMesto.empty());
 }
 
@@ -76,8 +79,8 @@ TEST(Ini, ReadsTheWindowsProfileFile) {
     TIni ini;
     EXPECT_EQ(NactiIni(ini, dir.path()), 0);
     EXPECT_EQ(ini, FixtureRecord());
-    EXPECT_EQ(DisplayTime(ini, 5), 0);   // stays until closed by hand
-    EXPECT_EQ(DisplayTime(ini, 6), 120); // above what the dialog offers, still honoured
+    EXPECT_EQ(ini.Televize.Cas, 0); // stays until closed by hand
+    EXPECT_EQ(ini.Marela.Cas, 120); // above what the dialog offers, still honoured
 }
 
 TEST(Ini, ReadsAHandWrittenFileWithoutRegardToCase) {

@@ -26,8 +26,15 @@ int InkedColumns(const QImage& picture, int top, int height) {
     return inked;
 }
 
+// Eight keywords as the program's table gives them.
+std::vector<std::string> Keywords() {
+    std::vector<std::string> keywords;
+    for (int i = 1; i <= 8; ++i) keywords.push_back("SLOVO" + std::to_string(i));
+    return keywords;
+}
+
 TEST(LaunchOverview, ShowsTheKeywordsAndClosesByItselfAfterAMinute) {
-    TForm_Prehled_Parametru_Spusteni form;
+    TForm_Prehled_Parametru_Spusteni form(Keywords());
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Přehled parametrů spuštění"));
     EXPECT_EQ(form.size(), QSize(420, 310));
     EXPECT_EQ(form.Panel_Prehled->frameStyle(), QFrame::Panel | QFrame::Sunken);
@@ -59,13 +66,13 @@ TEST(LaunchOverview, ShowsTheKeywordsAndClosesByItselfAfterAMinute) {
     });
     QElapsedTimer clock;
     clock.start();
-    ShowLaunchOverview();
+    ShowLaunchOverview(Keywords());
     EXPECT_TRUE(armed);
     EXPECT_LT(clock.elapsed(), 5000);
 
     WhenModalOpen([](QWidget* window) { TypeKey(window, Qt::Key_Escape); });
     clock.restart();
-    ShowLaunchOverview();
+    ShowLaunchOverview(Keywords());
     EXPECT_LT(clock.elapsed(), 5000);
 }
 

@@ -21,7 +21,7 @@ TEST(OffOriginScreen, DialogsOpenCentredOnTheProgramsScreen) {
     const std::pair<const char*, std::function<void()>> dialogs[] = {
         {"message box", [] { MessageBoxCZ("Zpráva"_cz, mtInformation, mbOK); }},
         {"about window", [] { ShowAbout(); }},
-        {"launch overview", [] { ShowLaunchOverview(); }},
+        {"launch overview", [] { ShowLaunchOverview({"SLOVO"}); }},
     };
     for (const auto& [what, show] : dialogs) {
         SCOPED_TRACE(what);

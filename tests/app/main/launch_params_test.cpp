@@ -5,6 +5,7 @@
 #include "app/main/entry.h"
 #include "app/main/launch_params.h"
 #include "common/cp1250.h"
+#include "program/kinds_table.h"
 
 namespace {
 
@@ -25,12 +26,13 @@ TEST(LaunchParameters, KindAndTexts) {
         {{std::string("Dobrý"_cz), "den"}, ikText, std::string("Dobrý den"_cz), "den"},
         // Czech letters are upper-cased for the keyword comparison but the text keeps its case.
         {{std::string("klávesnice"_cz)}, ikText, std::string("klávesnice"_cz), ""},
-        // An empty first parameter matches both empty entries; the last one, the text, wins.
+        // An empty first parameter matches both lines without a keyword; the last one, the text,
+        // wins.
         {{""}, ikText, "", ""},
         {{"", "MHD"}, ikText, "", "MHD"},
     };
     for (const LaunchCase& c : cases) {
-        const LaunchParameters p = ParseLaunchParameters(c.parameters);
+        const LaunchParameters p = ParseLaunchParameters(c.parameters, ProgramKinds());
         SCOPED_TRACE(c.kindText);
         EXPECT_EQ(p.kind, c.kind);
         EXPECT_EQ(p.kindText, c.kindText);

@@ -1,6 +1,8 @@
 #include "app/settings/form_nastaveni.h"
 
+#include "app/main/display_kind.h"
 #include "common/cp1250.h"
+#include "program/kinds_table.h"
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>
@@ -22,6 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The pages of the program's kinds.
+std::vector<SettingsPageEntry> Pages() {
+    return SettingsPages(ProgramKinds());
+}
+
 template <typename T> T* Find(const QWidget& form, const char* name) {
     T* widget = form.findChild<T*>(QLatin1String(name));
     EXPECT_NE(widget, nullptr) << name;
@@ -40,7 +47,7 @@ void MakeSoundSets(const TempDir& dir, std::initializer_list<const char*> names)
 TEST(FormNastaveni, HasEveryControlOnItsPage) {
     TempDir dir;
     TIni ini;
-    TForm_Nastaveni form(ini, dir.path(), 0);
+    TForm_Nastaveni form(ini, dir.path(), Pages(), 0);
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Nastavení"));
     EXPECT_EQ(form.size(), QSize(686, 261));
     auto* pages = Find<QTabWidget>(form, "PageControl1");
@@ -93,7 +100,7 @@ TEST(FormNastaveni, OkStoresTheChangedControls) {
     TIni ini;
     ini.MHD.SmerMesto = {"Centrum"};
     ini.Albert.Market = 1;
-    TForm_Nastaveni form(ini, dir.path(), 3);
+    TForm_Nastaveni form(ini, dir.path(), Pages(), 3);
 
     EXPECT_EQ(Find<QComboBox>(form, "ComboBox_Obecne_Wavy")->currentText(),
               QStringLiteral("acapela"));
@@ -134,7 +141,7 @@ TEST(FormNastaveni, StornoAndClosingLeaveTheRecordAsItWas) {
     ini.Televize.Vesmir = {"Kosmos"};
     const TIni before = ini;
     for (const char* how : {"Button_Storno", "close"}) {
-        TForm_Nastaveni form(ini, dir.path(), 5);
+        TForm_Nastaveni form(ini, dir.path(), Pages(), 5);
         Find<QSpinBox>(form, "SpinEdit_Televize_Cas")->setValue(60);
         Find<QPlainTextEdit>(form, "Memo_Televize_Vesmir")->clear();
         Find<QLineEdit>(form, "Edit_MHD_Zastavka")->clear();
@@ -155,7 +162,7 @@ TEST(FormNastaveni, ValuesTheControlsCannotShowStayUnlessChanged) {
     ini.Marela.Cas = 120;
     ini.Text.Cas = 120;
     ini.Doprava.Vozidla = 7;
-    TForm_Nastaveni form(ini, dir.path(), 0);
+    TForm_Nastaveni form(ini, dir.path(), Pages(), 0);
     EXPECT_EQ(Find<QSpinBox>(form, "SpinEdit_Marela_Cas")->value(), 60);
     Find<QSpinBox>(form, "SpinEdit_Text_Cas")->setValue(20);
     Button(form, "Button_OK")->click();
@@ -169,7 +176,7 @@ TEST(FormNastaveni, ValuesTheControlsCannotShowStayUnlessChanged) {
 TEST(FormNastaveni, DisplayTimesTypedBeyondTheRangeAreItsEnd) {
     TempDir dir;
     TIni ini;
-    TForm_Nastaveni form(ini, dir.path(), 1);
+    TForm_Nastaveni form(ini, dir.path(), Pages(), 1);
     auto* spin = Find<QSpinBox>(form, "SpinEdit_Hodiny_Cas");
     auto* word = Find<QLabel>(form, "Label_Hodiny_Cas_Nezavirat");
     const struct {
@@ -213,7 +220,7 @@ TEST(FormNastaveni, SoundSets) {
         dir.write("Wav/notes.txt", "not a folder");
         TIni ini;
         ini.Obecne.Wavy = c.stored;
-        TForm_Nastaveni form(ini, dir.path(), 0);
+        TForm_Nastaveni form(ini, dir.path(), Pages(), 0);
         const bool told =
             *c.stored && std::find_if(c.folders.begin(), c.folders.end(), [&](const char* f) {
                              return std::string(f) == c.stored;
@@ -249,7 +256,7 @@ TEST(FormNastaveni, EditSettingsOpensOnThePageOfTheKind) {
             Find<QSpinBox>(*form, "SpinEdit_Televize_Cas")->setValue(confirm ? 40 : 50);
             Button(*form, confirm ? "Button_OK" : "Button_Storno")->click();
         });
-        EXPECT_EQ(EditSettings(5, ini, dir.path()), confirm);
+        EXPECT_EQ(EditSettings(Pages(), 5, ini, dir.path()), confirm);
         EXPECT_EQ(shownPage, 5); // "TELEVIZE"
         EXPECT_EQ(ini.Televize.Cas, 40);
     }
@@ -278,7 +285,7 @@ TEST(FormNastaveni, StartsOnTheFirstFieldOfThePage) {
             if (QWidget* w = form->focusWidget()) focused = w->objectName();
             Button(*form, "Button_Storno")->click();
         });
-        EditSettings(kind, ini, dir.path());
+        EditSettings(Pages(), kind, ini, dir.path());
         EXPECT_EQ(focused.toStdString(), field);
     }
 }
@@ -302,7 +309,7 @@ TEST(FormNastaveni, AFailedSaveIsShownAndTheDialogStaysOpen) {
         stillOpen = form->isVisible();
         Button(*form, "Button_Storno")->click();
     });
-    EXPECT_FALSE(EditSettings(1, ini, folder));
+    EXPECT_FALSE(EditSettings(Pages(), 1, ini, folder));
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(message.contains(QString::fromStdString((folder / "Hlasovnik.ini").string())))
         << message.toStdString();
@@ -316,7 +323,7 @@ TEST(FormNastaveni, AFailedSaveIsShownAndTheDialogStaysOpen) {
         Find<QSpinBox>(*form, "SpinEdit_Hodiny_Cas")->setValue(33);
         Button(*form, "Button_OK")->click();
     });
-    EXPECT_TRUE(EditSettings(1, ini, folder));
+    EXPECT_TRUE(EditSettings(Pages(), 1, ini, folder));
     TIni back;
     NactiIni(back, folder);
     EXPECT_EQ(back.Hodiny.Cas, 33);

@@ -273,7 +273,7 @@ TEST_F(LeafletWindow, AppearsFirstInItsOwnSize) {
     UlozIni(ini, f.programFolder());
     TempDir temporary;
     TForm1Setup setup;
-    setup.launch = ParseLaunchParameters({"ALBERT"});
+    setup.launch = ParseLaunchParameters({"ALBERT"}, ProgramKinds());
     setup.programFolder = f.programFolder();
     setup.programPath = f.programFolder() / "hlasovnik";
     setup.tempFolder = temporary.path();
@@ -360,18 +360,25 @@ TEST_F(LeafletWindow, DigitKeysShowTheirChapters) {
     // top right meanwhile.
     site.slowPage(kThisWeek, LeafletPage(kChapters, twelve), std::chrono::milliseconds(700));
     TColor duringLoad = clInvalid;
+    const std::size_t requestsBefore = site.requests().size();
     QTimer::singleShot(300, [&form, &duringLoad] {
         duringLoad = PixelAt(form.canvasImage(), 1000 - 30 - 200 + 100, 30 + 10);
-        // A second showing asked for meanwhile is ignored.
-        ShownKind<LeafletKind>(form).ShowLeaflet(1);
+        // A second showing asked for meanwhile (the key of chapter 1) is ignored.
+        QTest::keyClick(&form, Qt::Key_0);
     });
     Key(Qt::Key_1);
     ASSERT_TRUE(form.isVisible());
     EXPECT_TRUE(form.CloseTimerEnabled());
     EXPECT_TRUE(duringLoad == 0xD8E9ECu || duringLoad == 0x539EACu) << std::hex << duringLoad;
     EXPECT_EQ(PixelAt(form.canvasImage(), 1000 - 30 - 200 + 100, 30 + 10), kPanel);
-    EXPECT_TRUE(Requested(site, kThisWeek + "?chapter=2"));
-    EXPECT_FALSE(Requested(site, kThisWeek + "?chapter=1"));
+    // Since the key: the contents (the first chapter's page), then the chapter of key 1; the key
+    // of chapter 0 pressed during the load fetched nothing.
+    std::vector<std::string> fetched;
+    for (std::size_t i = requestsBefore; i < site.requests().size(); ++i)
+        if (site.requests()[i].target.starts_with(kThisWeek + "?chapter="))
+            fetched.push_back(site.requests()[i].target);
+    EXPECT_EQ(fetched,
+              (std::vector<std::string>{kThisWeek + "?chapter=0", kThisWeek + "?chapter=2"}));
     EXPECT_EQ(ShownKind<LeafletKind>(form).Chapter, 2);
     // Twelve goods: ten rows, the count line and the phrase say twelve.
     EXPECT_EQ(RowCursor.Count, 10);

@@ -63,7 +63,7 @@ TForm1& FormFixture::Start(const std::vector<std::string>& parameters) {
 TForm1& FormFixture::Start(const std::vector<std::string>& parameters, KindTable kinds) {
     UlozIni(ini_, dir_.path());
     TForm1Setup setup;
-    setup.launch = ParseLaunchParameters(parameters);
+    setup.launch = ParseLaunchParameters(parameters, kinds);
     setup.programFolder = dir_.path();
     setup.programPath = dir_ / "hlasovnik";
     setup.tempFolder = temp_.path();
