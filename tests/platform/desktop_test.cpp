@@ -18,20 +18,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A private desktop: XDG folders, PATH and TMPDIR inside a temporary folder, the system's MIME
-// database kept (it lives in /usr/share).
+// A private desktop: XDG folders, PATH and TMPDIR inside a temporary folder. The system's MIME
+// database is kept (a data folder of its own holds only a link to /usr/share/mime), the system's
+// applications are not.
 class Desktop : public ::testing::Test {
 protected:
     void SetUp() override {
         Set("XDG_CONFIG_HOME", (dir_ / "config").string());
         Set("XDG_CONFIG_DIRS", (dir_ / "etc-xdg").string());
         Set("XDG_DATA_HOME", (dir_ / "data").string());
-        Set("XDG_DATA_DIRS", (dir_ / "share").string() + ":/usr/share");
+        Set("XDG_DATA_DIRS", (dir_ / "share").string() + ":" + (dir_ / "system").string());
         Set("XDG_CURRENT_DESKTOP", std::nullopt);
         Set("PATH", (dir_ / "bin").string());
         Set("TMPDIR", (dir_ / "tmp").string());
-        for (const char* d : {"config", "data/applications", "share/applications", "bin", "tmp"})
+        for (const char* d :
+             {"config", "data/applications", "share/applications", "system", "bin", "tmp"})
             fs::create_directories(dir_ / d);
+        fs::create_directory_symlink("/usr/share/mime", dir_ / "system/mime");
     }
     void TearDown() override {
         for (const auto& [name, value] : saved_)
