@@ -27,9 +27,9 @@
 #include "common/paths.h"
 #include "common/servers.h"
 #include "platform/debugger.h"
-#include "platform/desktop.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "platform/window/own_windows.h"
 #include "settings/ini.h"
 #include "update/aktualizace_programu.h"
 
