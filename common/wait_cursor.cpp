@@ -1,15 +1,27 @@
 #include "common/wait_cursor.h"
 
-#include <QCursor>
-#include <QGuiApplication>
+#include <atomic>
+
+namespace {
+
+std::atomic<TBusyView*> installed{nullptr};
+
+} // namespace
+
+void SetBusyView(TBusyView* view) {
+    installed = view;
+}
+
+bool BusyShown() {
+    const TBusyView* view = installed;
+    return view && view->Shown();
+}
 
 WaitCursor::WaitCursor() {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        active_ = true;
-    }
+    TBusyView* view = installed;
+    if (view && view->Begin()) view_ = view;
 }
 
 WaitCursor::~WaitCursor() {
-    if (active_) QGuiApplication::restoreOverrideCursor();
+    if (view_) view_->End();
 }

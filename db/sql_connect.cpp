@@ -7,8 +7,6 @@
 #include "db/sql_internal.h"
 
 #include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
 
 TSQL Databaze;
 
@@ -81,11 +79,7 @@ int SelectDatabase(TSQL& sql, const std::string& database, std::string& error) {
 } // namespace
 
 SqlCursor::SqlCursor(const TSQL& sql) {
-    if (!sql.WaitCursor) return;
-    const QCursor* current = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                                 ? QGuiApplication::overrideCursor()
-                                 : nullptr;
-    if (current && current->shape() == Qt::WaitCursor) return;
+    if (!sql.WaitCursor || BusyShown()) return;
     cursor_.emplace();
 }
 

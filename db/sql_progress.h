@@ -1,48 +1,38 @@
 #pragma once
-// The progress window of the access layer (`SQLOkno`): the database step under way and, while the
-// layer waits for a server, a cancel button. Every operation does nothing unless the connection's
-// ShowProgress is set.
+// The progress display of the access layer: the database step under way and, while the layer
+// waits for a server, a cancel button. The layer keeps the steps (one message per level, for the
+// caption to return to when a step ends) and tells a view what to show; the window layer installs
+// that view (the SQL progress window, app/progress/sql_progress_window.h). Without a view nothing
+// is shown. Every operation does nothing unless the connection's ShowProgress is set.
 
-#include <functional>
 #include <string>
 
-#include <QWidget>
-
 struct TSQL;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QFrame;
 
-class TSQLOkno : public QWidget {
-    Q_OBJECT
+// What the progress of the access layer shows on. Texts are Windows-1250.
+class TSQLProgressView {
 public:
-    explicit TSQLOkno(QWidget* parent = nullptr);
-
-    QFrame* Panel1 = nullptr;
-    QLabel* Label0 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QProgressBar* Gauge1 = nullptr;
-    QProgressBar* Gauge2 = nullptr;
-    QPushButton* BitBtn_Storno = nullptr;
-    QLabel* PanelCaption = nullptr; // Panel1's caption
-
-    bool Cancelled = false;
-    static constexpr int kStackSize = 100;
-    std::string Stack[kStackSize + 1]; // levels 1..100
-
-    void SetCaption(const std::string& text);
-    std::string Caption() const;
-
-    void BitBtn_StornoClick();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    virtual ~TSQLProgressView() = default;
+    // Shows `message` at once, opening the window first when none is open (the program's other
+    // windows take no input while one is). False when nothing can be shown.
+    virtual bool Show(const std::string& message) = 0;
+    // The caption of the open window (nothing when none is open).
+    virtual void SetCaption(const std::string& message) = 0;
+    // True while a window is open and visible.
+    virtual bool Shown() const = 0;
+    // Closes the window; the other windows take input again.
+    virtual void Close() = 0;
+    // Offers the cancel button on the open window.
+    virtual void OfferCancel() = 0;
+    // True once after the user has confirmed cancelling in the open window; the flag is cleared.
+    virtual bool TakeCancelled() = 0;
 };
 
-// The window while it exists (nullptr otherwise).
-TSQLOkno* SQLOkno();
+// Installs the view; nullptr: nothing is shown. The view must outlive its installation.
+void SetSqlProgressView(TSQLProgressView* view);
+
+// Messages above this level show but are not kept (the caption is empty when the step above ends).
+constexpr int kSqlProgressLevels = 100;
 
 void ProgressPush(TSQL& sql, const std::string& message);
 void ProgressPop(TSQL& sql);
@@ -51,11 +41,3 @@ void ShowCancelButton(TSQL& sql);
 void ProgressSetText(TSQL& sql, const std::string& message);
 // True once when the user has confirmed cancelling; the flag is cleared.
 bool ProgressTakeCancelled(TSQL& sql);
-
-// True when `point` lies strictly inside `rect` (a point on the edge is outside).
-bool SqlStrictlyInside(const QRect& rect, const QPoint& point);
-
-// How the cancel button asks its question; true for Yes. The default is the Czech confirmation
-// (ConfirmCZ, warning); tests answer it themselves.
-using TSQLConfirm = std::function<bool(const std::string& question)>;
-void SetSqlCancelConfirmation(TSQLConfirm confirm);

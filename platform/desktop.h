@@ -1,16 +1,12 @@
 #pragma once
 // The desktop: its default applications (the freedesktop.org MIME associations: mimeapps.list in
-// the XDG config and data folders, and the installed .desktop entries), the system's temporary
-// folder, and finding and raising the application's own windows.
-
-#include <QString>
+// the XDG config and data folders, and the installed .desktop entries) and the system's
+// temporary folder.
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
-
-class QWidget;
 
 // The folder for temporary files: $TMPDIR when set, otherwise /tmp, without trailing "/".
 std::filesystem::path SystemTempFolder();
@@ -49,13 +45,3 @@ std::filesystem::path TextEditorCommand();
 // The executable of the default application for a MIME type (or for its nearest parent type that
 // has one); empty when none.
 std::filesystem::path DefaultApplicationFor(std::string_view mimeType);
-
-// The first of the application's top-level windows whose class (its Qt class name or object name)
-// and caption (window title) match, both compared without regard to case; an empty argument
-// matches any. nullptr when none matches.
-QWidget* FindWindowByName(const QString& className, const QString& caption);
-
-// Brings `window` (or, without one, the window found by class and caption) to the front, restored
-// when minimised, and gives it the keyboard focus. 0 on success, 1 when neither a window nor both
-// names are given, 2 when no such window exists.
-int BringToFront(QWidget* window, const QString& className = {}, const QString& caption = {});

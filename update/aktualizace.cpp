@@ -1,8 +1,6 @@
 #include "update/aktualizace.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -43,7 +41,16 @@ void ProcessWindowEvents() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
+std::function<void(const QString&)>& OknoChybyKopirovani() {
+    static std::function<void(const QString&)> okno;
+    return okno;
+}
+
 } // namespace
+
+void NastavitOknoChybyKopirovani(std::function<void(const QString&)> okno) {
+    OknoChybyKopirovani() = std::move(okno);
+}
 
 TPredaniAktualizace VychoziPredani() {
     TPredaniAktualizace p;
@@ -55,11 +62,7 @@ TPredaniAktualizace VychoziPredani() {
             p.Parametry.push_back(arguments[i].toStdString());
     }
     p.ChybaKopirovani = [](const QString& text) {
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-        // Each CR of the text begins a line of the box.
-        QString shown = text;
-        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        QMessageBox::critical(nullptr, QString(), shown, QMessageBox::Ok);
+        if (const auto& okno = OknoChybyKopirovani()) okno(text);
     };
     // At once: no window handling and no settings saved after the hand-over.
     p.Ukoncit = [] { ::_exit(0); };
@@ -95,7 +98,7 @@ int TAktualizaceSoftware::TestAktualizace(const std::string& host, const std::st
     Log.OtevritLog(&FTP, this);
     Log.ZapsatDoLogu("Spuštěn test aktualizace"_cz);
 
-    const int h = FTP.Init(host, user, folder, password, false, nullptr, nullptr, port);
+    const int h = FTP.Init(host, user, folder, password, false, nullptr, port);
     if (h != 0) return ChybaTestu(-h - 100, "FTP.Init", false);
     Server = host;
     Uzivatel = user;
@@ -178,8 +181,7 @@ std::string TAktualizaceSoftware::SeznamAktualizaci() const {
     return text;
 }
 
-int TAktualizaceSoftware::Aktualizace(QProgressBar* ciziUkazatel, QLabel* ciziPopisek,
-                                      bool sOknem) {
+int TAktualizaceSoftware::Aktualizace(TFTP_Prubeh* cizi, bool sOknem) {
     if (Soubory.empty()) return kAktualizaceNic;
     const fs::path folder = ProgramFolder();
     const auto fail = [&](int code, const std::string& line) {
@@ -191,8 +193,7 @@ int TAktualizaceSoftware::Aktualizace(QProgressBar* ciziUkazatel, QLabel* ciziPo
 
     Log.OtevritLog(&FTP, this);
     Log.ZapsatDoLogu("Spuštěna aktualizace"_cz);
-    const int a =
-        FTP.Init(Server, Uzivatel, Adresar, Heslo, sOknem, ciziUkazatel, ciziPopisek, Port);
+    const int a = FTP.Init(Server, Uzivatel, Adresar, Heslo, sOknem, cizi, Port);
     if (a != 0) return fail(a + 100, "Aktualizace: chyba: FTP.Init");
 
     const std::string date = DateToSqlText(Today());

@@ -22,9 +22,6 @@
 #include "update/aktualizace_log.h"
 #include "update/ftp_klient.h"
 
-class QLabel;
-class QProgressBar;
-
 // One file to update.
 struct TTAktualizaceSoftware_Soubor {
     std::string JmenoSouboru;       // name in the program folder and in the server folder
@@ -35,7 +32,8 @@ struct TTAktualizaceSoftware_Soubor {
 };
 
 // How the apply hands over at its end. The defaults are the running process: its executable, its
-// launch parameters, the standard error box and ending the process at once.
+// launch parameters, the error box the window layer installs (NastavitOknoChybyKopirovani) and
+// ending the process at once.
 struct TPredaniAktualizace {
     std::filesystem::path Program;      // the program's own path
     std::vector<std::string> Parametry; // its launch parameters (command-line bytes, UTF-8)
@@ -43,6 +41,10 @@ struct TPredaniAktualizace {
     std::function<void()> Ukoncit;                       // ends the process once update.dat runs
 };
 TPredaniAktualizace VychoziPredani();
+
+// Installs the error box of a refused final copy (the window layer's); it gets the text with a CR
+// before each further line. Without one a refused copy shows nothing.
+void NastavitOknoChybyKopirovani(std::function<void(const QString&)> okno);
 
 // The name a downloaded file takes in the program folder: "NAME.ex_" for "NAME.exe" and for the
 // program's own executable `program` (a bare name on Linux), "NAME.dl_" for "NAME.dll", and
@@ -77,8 +79,9 @@ public:
     // Applies the update found by the check. Without files 0. On success update.dat is started
     // and the process ends (Predani.Ukoncit). Otherwise an error code (TAktualizaceKod, a + 100,
     // d + 200, f + 300); every failure after the backup removes the staging folder, failures
-    // before the final copies also the backup folder.
-    int Aktualizace(QProgressBar* ciziUkazatel, QLabel* ciziPopisek, bool sOknem);
+    // before the final copies also the backup folder. The transfers show on the caller's display
+    // (`cizi`, may be nullptr) and, with `sOknem`, in the own progress window.
+    int Aktualizace(TFTP_Prubeh* cizi, bool sOknem);
 
     TAktualizaceSoftware_Logovani Log;
     TFTP_Klient FTP;

@@ -38,7 +38,7 @@ TAktualizaceProgramu AktualizovatProgram(TAktualizaceSoftware& aktualizace,
     int applied = 0;
     {
         const WaitCursor busy;
-        applied = aktualizace.Aktualizace(nullptr, nullptr, true);
+        applied = aktualizace.Aktualizace(nullptr, true);
     }
     r.Kod = applied;
     if (applied != 0) {

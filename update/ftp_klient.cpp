@@ -1,10 +1,7 @@
 #include "update/ftp_klient.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QLabel>
-#include <QProgressBar>
 #include <QThread>
 #include <cstdio>
 #include <functional>
@@ -13,7 +10,6 @@
 
 #include "common/cp1250.h"
 #include "common/curl_binding.h"
-#include "update/ftp_okno.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -23,6 +19,11 @@ namespace {
 std::chrono::milliseconds g_hlidac{5000};
 std::chrono::milliseconds g_zaseknuti{30000};
 std::filesystem::path g_certifikaty;
+
+TFTP_VyrobaOkna& VyrobaOkna() {
+    static TFTP_VyrobaOkna vyroba;
+    return vyroba;
+}
 
 // How long the transfer loop waits for network activity before it looks at the window events.
 constexpr int kEventSliceMs = 10;
@@ -212,14 +213,15 @@ std::string TFTP_Klient::Url(const std::string& name) const {
     return url + Segment(name);
 }
 
+void NastavitFTPOkno(TFTP_VyrobaOkna vyroba) {
+    VyrobaOkna() = std::move(vyroba);
+}
+
 int TFTP_Klient::Init(const std::string& host, const std::string& user, const std::string& folder,
-                      const std::string& password, bool sOknem, QProgressBar* ciziUkazatel,
-                      QLabel* ciziPopisek, int port) {
+                      const std::string& password, bool sOknem, TFTP_Prubeh* cizi, int port) {
     Odpojit();
-    if (sOknem && qobject_cast<QApplication*>(QCoreApplication::instance()))
-        Okno = std::make_unique<TFTP_Okno>();
-    CiziUkazatel = ciziUkazatel;
-    CiziPopisek = ciziPopisek;
+    if (sOknem && VyrobaOkna()) Okno = VyrobaOkna()();
+    Cizi = cizi;
     // The watchdog: the connect, login, folder and type together get its bound.
     const Clock::time_point deadline = Clock::now() + g_hlidac;
 
@@ -318,36 +320,18 @@ int TFTP_Klient::SeznamAdresaru(TFTP_SeznamSouboru* adresare) {
 }
 
 void TFTP_Klient::StartStatus(const std::string& text, std::int64_t velikost) {
-    if (CiziUkazatel) {
-        BylUkazatelVidet = CiziUkazatel->isVisible();
-        DelitelCizi = GaugeDivisor(velikost);
-        CiziUkazatel->setRange(0,
-                               static_cast<int>(std::max<std::int64_t>(velikost, 0) / DelitelCizi));
-        CiziUkazatel->setValue(0);
-        CiziUkazatel->show();
-        CiziUkazatel->repaint();
-    }
-    if (CiziPopisek) {
-        BylPopisekVidet = CiziPopisek->isVisible();
-        CiziPopisek->setText(ToQString(text));
-        CiziPopisek->show();
-        CiziPopisek->repaint();
-    }
+    if (Cizi) Cizi->Start(text, velikost);
     if (Okno) Okno->Start(text, velikost);
 }
 
 void TFTP_Klient::Progress(std::int64_t bytes) {
-    if (CiziUkazatel) {
-        CiziUkazatel->setValue(
-            static_cast<int>(std::min<std::int64_t>(bytes / DelitelCizi, CiziUkazatel->maximum())));
-    }
+    if (Cizi) Cizi->Progress(bytes);
     if (Okno) Okno->Progress(bytes);
 }
 
 void TFTP_Klient::StopStatus() {
-    if (CiziUkazatel) CiziUkazatel->setVisible(BylUkazatelVidet);
-    if (CiziPopisek) CiziPopisek->setVisible(BylPopisekVidet);
-    if (Okno) Okno->hide();
+    if (Cizi) Cizi->Stop();
+    if (Okno) Okno->Stop();
 }
 
 bool TFTP_Klient::FromFTP(const std::string& remote, const fs::path& local, std::int64_t velikost) {

@@ -26,9 +26,7 @@
 #include <string>
 #include <vector>
 
-class QLabel;
-class QProgressBar;
-class TFTP_Okno;
+#include "update/ftp_prubeh.h"
 
 // One listed entry: its name as listed (bytes as the server sent them) and its size (0 for a
 // folder).
@@ -56,11 +54,11 @@ public:
     TFTP_Klient& operator=(const TFTP_Klient&) = delete;
 
     // Connects to host:port, logs in, changes to `folder` (absolute when it begins with "/") and
-    // sets the image type. `sOknem` builds the own progress window; a caller's gauge and label
-    // (not owned) are driven instead when given. Texts are program text (Windows-1250).
+    // sets the image type. `sOknem` builds the own progress window (NastavitFTPOkno); a caller's
+    // display (not owned, such as a gauge and label of its window) is driven as well when given.
+    // Texts are program text (Windows-1250).
     int Init(const std::string& host, const std::string& user, const std::string& folder,
-             const std::string& password, bool sOknem, QProgressBar* ciziUkazatel = nullptr,
-             QLabel* ciziPopisek = nullptr, int port = 21);
+             const std::string& password, bool sOknem, TFTP_Prubeh* cizi = nullptr, int port = 21);
 
     // The current folder's files with their sizes / its sub-folders (sizes 0). Each name of the
     // bare name list is asked for its size: a 213 reply makes a file, any other reply a folder.
@@ -105,14 +103,9 @@ private:
     void StopStatus();
 
     std::unique_ptr<Spojeni> Klient;
-    // The own progress window (none without the with-window flag); its panel, label and gauge are
-    // its children.
-    std::unique_ptr<TFTP_Okno> Okno;
-    QProgressBar* CiziUkazatel = nullptr;
-    QLabel* CiziPopisek = nullptr;
-    bool BylUkazatelVidet = false;
-    bool BylPopisekVidet = false;
-    int DelitelCizi = 1; // bytes per step of the caller's gauge
+    // The own progress window (none without the with-window flag).
+    std::unique_ptr<TFTP_Prubeh> Okno;
+    TFTP_Prubeh* Cizi = nullptr; // the caller's display
     // The current folder below the server's root: its parts, and whether it is absolute.
     std::vector<std::string> Adresar;
     bool Absolutni = false;

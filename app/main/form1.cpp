@@ -20,6 +20,7 @@
 #include "app/dialogs/see_through.h"
 #include "app/main/detail_window.h"
 #include "app/main/navigation_bar.h"
+#include "app/progress/core_windows.h"
 #include "app/settings/form_nastaveni.h"
 #include "common/cp1250.h"
 #include "common/download.h"
@@ -27,9 +28,9 @@
 #include "common/paths.h"
 #include "common/servers.h"
 #include "platform/debugger.h"
-#include "platform/desktop.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "platform/window/own_windows.h"
 #include "settings/ini.h"
 #include "update/aktualizace_programu.h"
 
@@ -47,6 +48,7 @@ constexpr int kUpdateQuestionSeconds = 10;
 TForm1::TForm1(TForm1Setup setup)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       setup_(std::move(setup)), image_(1, 1, QImage::Format_RGB32), canvas_(image_) {
+    InstallCoreWindows();
     setWindowTitle(QStringLiteral("HLASOVNIK"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);

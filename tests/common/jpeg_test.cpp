@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include <QGuiApplication>
 #include <QImageWriter>
 #include <gtest/gtest.h>
 
+#include "tests/common/busy_recorder.h"
 #include "tests/common/test_pictures.h"
 #include "tests/support/temp_dir.h"
 
@@ -125,6 +125,7 @@ TEST(Jpeg, ReadsGreyAndProgressivePicturesOfOtherWriters) {
 }
 
 TEST(Jpeg, FailuresAreCodesAndNeverCrash) {
+    BusyRecorder busy;
     TempDir dir;
     QImage kept = Filled(3, 3, qRgb(1, 2, 3));
     EXPECT_EQ(LoadJpegToBitmap(dir / "missing.jpg", kept), 1);
@@ -147,7 +148,8 @@ TEST(Jpeg, FailuresAreCodesAndNeverCrash) {
     EXPECT_EQ(SaveBitmapAsJpeg(QImage(), dir / "none.jpg"), 2);
     EXPECT_EQ(SaveBitmapAsJpeg(kept, dir / "no-folder" / "x.jpg"), 3);
     EXPECT_FALSE(std::filesystem::exists(dir / "none.jpg"));
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr); // the hourglass is gone on every path
+    EXPECT_GT(busy.begun, 0);
+    EXPECT_EQ(busy.depth, 0); // the hourglass is gone on every path
 }
 
 TEST(CropJpegFile, CodesAndTheCroppedPicture) {

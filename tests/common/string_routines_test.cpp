@@ -1,9 +1,8 @@
 #include "common/cp1250.h"
 #include "common/string_routines.h"
+#include "tests/common/busy_recorder.h"
 
 #include <gtest/gtest.h>
-
-#include <QApplication>
 
 namespace {
 
@@ -25,10 +24,13 @@ TEST(StringRoutines, ReplaceAllReplacesEveryOccurrenceOrLeavesTheText) {
         EXPECT_EQ(ReplaceAll(c.text, c.oldPart, c.newPart), c.expected) << c.text;
 }
 
-TEST(StringRoutines, ReplaceAllRestoresTheCursor) {
-    const int before = QApplication::overrideCursor() ? 1 : 0;
-    ReplaceAll("a-b-c", "-", "+");
-    EXPECT_EQ(QApplication::overrideCursor() ? 1 : 0, before);
+TEST(StringRoutines, ReplaceAllIsBusyOnlyWhileItReplaces) {
+    BusyRecorder busy;
+    EXPECT_EQ(ReplaceAll("a-b-c", "-", "+"), "a+b+c");
+    EXPECT_EQ(busy.begun, 1);
+    EXPECT_EQ(busy.depth, 0);
+    ReplaceAll("abc", "-", "+"); // nothing to replace
+    EXPECT_EQ(busy.begun, 1);
 }
 
 TEST(StringRoutines, DeleteAll) {

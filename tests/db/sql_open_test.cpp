@@ -210,3 +210,16 @@ TEST_F(SqlOpenTest, WithoutTheClientLibraryNothingOpensAndNothingCrashes) {
     ASSERT_EQ(MySqlClient().Load(), TMySqlBinding::Ready);
     EXPECT_EQ(OpenTestDatabase(sql, error), 0) << error;
 }
+
+// A program without windows (no progress view installed): the connection stops asking to show
+// its progress and works as without it.
+TEST_F(SqlOpenTest, ProgressWithoutAViewIsSwitchedOff) {
+    TSQL sql;
+    sql.ShowProgress = true;
+    std::string error;
+    ASSERT_EQ(OpenTestDatabase(sql, error), 0) << error;
+    EXPECT_FALSE(sql.ShowProgress);
+    EXPECT_EQ(sql.ProgressDepth, 0);
+    EXPECT_EQ(SqlQuery(sql, "SELECT 1"), 0);
+    EXPECT_EQ(SqlClose(sql), 0);
+}

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QWidget>
-
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -18,20 +15,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A private desktop: XDG folders, PATH and TMPDIR inside a temporary folder, the system's MIME
-// database kept (it lives in /usr/share).
+// A private desktop: XDG folders, PATH and TMPDIR inside a temporary folder. The system's MIME
+// database is kept (a data folder of its own holds only a link to /usr/share/mime), the system's
+// applications are not.
 class Desktop : public ::testing::Test {
 protected:
     void SetUp() override {
         Set("XDG_CONFIG_HOME", (dir_ / "config").string());
         Set("XDG_CONFIG_DIRS", (dir_ / "etc-xdg").string());
         Set("XDG_DATA_HOME", (dir_ / "data").string());
-        Set("XDG_DATA_DIRS", (dir_ / "share").string() + ":/usr/share");
+        Set("XDG_DATA_DIRS", (dir_ / "share").string() + ":" + (dir_ / "system").string());
         Set("XDG_CURRENT_DESKTOP", std::nullopt);
         Set("PATH", (dir_ / "bin").string());
         Set("TMPDIR", (dir_ / "tmp").string());
-        for (const char* d : {"config", "data/applications", "share/applications", "bin", "tmp"})
+        for (const char* d :
+             {"config", "data/applications", "share/applications", "system", "bin", "tmp"})
             fs::create_directories(dir_ / d);
+        fs::create_directory_symlink("/usr/share/mime", dir_ / "system/mime");
     }
     void TearDown() override {
         for (const auto& [name, value] : saved_)
@@ -234,27 +234,6 @@ TEST(TempFolder, StripsTrailingSeparators) {
     unsetenv("TMPDIR");
     EXPECT_EQ(SystemTempFolder(), "/tmp");
     if (saved) setenv("TMPDIR", saved->c_str(), 1);
-}
-
-TEST(Windows, FindAndBringToFront) {
-    QWidget main, other;
-    main.setObjectName("TForm1");
-    main.setWindowTitle("Hlasovník");
-    other.setWindowTitle("Nastavení");
-    main.show();
-    other.show();
-    EXPECT_EQ(FindWindowByName("tform1", "HLASOVNÍK"), &main);   // case does not matter
-    EXPECT_EQ(FindWindowByName("QWidget", "nastavení"), &other); // the Qt class name serves too
-    EXPECT_EQ(FindWindowByName("", "Nastavení"), &other);
-    EXPECT_EQ(FindWindowByName("TForm1", "Jiný"), nullptr);
-    EXPECT_EQ(BringToFront(nullptr, "TForm1", ""), 1);
-    EXPECT_EQ(BringToFront(nullptr, "TForm1", "Jiný"), 2);
-    main.showMinimized();
-    EXPECT_EQ(BringToFront(nullptr, "TForm1", "Hlasovník"), 0);
-    EXPECT_FALSE(main.isMinimized());
-    other.hide();
-    EXPECT_EQ(BringToFront(&other), 0);
-    EXPECT_TRUE(other.isVisible());
 }
 
 } // namespace

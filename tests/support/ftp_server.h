@@ -7,7 +7,7 @@
 //   ftp.write("www/soft/update.ini", "a.txt=2016-05-02\r\n");
 //   TFTP_Klient client;
 //   client.Init("127.0.0.1", TestFtpServer::kUser, "/www/soft/", TestFtpServer::kPassword, false,
-//               nullptr, nullptr, ftp.port());
+//               nullptr, ftp.port());
 
 #include <filesystem>
 #include <memory>

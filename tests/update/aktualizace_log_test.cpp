@@ -87,8 +87,7 @@ TEST(AktualizaceLog, ClosingUploadsIntoTheServersLogFolder) {
         EXPECT_EQ(fs::is_directory(site.serverFolder() / "log"), folderThere);
         TFTP_Klient client;
         ASSERT_EQ(client.Init("127.0.0.1", TestFtpServer::kUser, kUpdateFolder,
-                              TestFtpServer::kPassword, false, nullptr, nullptr,
-                              site.server.port()),
+                              TestFtpServer::kPassword, false, nullptr, site.server.port()),
                   0);
         TAktualizaceSoftware_Logovani writer;
         ASSERT_EQ(writer.OtevritLog(&client, nullptr), 0);

@@ -5,15 +5,11 @@
 #include <thread>
 #include <unistd.h>
 
-#include <QAbstractButton>
-#include <QMessageBox>
-
 #include "common/cp1250.h"
 #include "common/czech_dates.h"
 #include "common/datetime.h"
 #include "common/identity.h"
 #include "common/paths.h"
-#include "tests/support/window/modal.h"
 #include "tests/update/update_site.h"
 #include "update/aktualizace.h"
 #include "update/aktualizace_programu.h"
@@ -190,7 +186,7 @@ TEST(Aktualizace, BacksUpStagesTheRunningProgramAndHandsOverToTheUpdater) {
     Handover handover;
     handover.install(update);
     ASSERT_EQ(site.check(update), 5);
-    EXPECT_EQ(update.Aktualizace(nullptr, nullptr, true), 0);
+    EXPECT_EQ(update.Aktualizace(nullptr, true), 0);
     EXPECT_TRUE(handover.ended);
     EXPECT_TRUE(handover.errors.empty());
 
@@ -227,7 +223,7 @@ TEST(Aktualizace, BacksUpStagesTheRunningProgramAndHandsOverToTheUpdater) {
     TAktualizaceSoftware again;
     handover.install(again);
     ASSERT_EQ(site.check(again), 3);
-    EXPECT_EQ(again.Aktualizace(nullptr, nullptr, false), 0);
+    EXPECT_EQ(again.Aktualizace(nullptr, false), 0);
     EXPECT_EQ(FoldersStartingWith(pf, "_Old_"),
               (std::vector<std::string>{"_Old_" + date, "_Old_" + date + "_0"}));
     EXPECT_EQ(ReadBytes(pf / ("_Old_" + date + "_0") / "hlasovnik"), "old program");
@@ -246,7 +242,7 @@ TEST(Aktualizace, ADownloadOfAnotherSizeChangesNothing) {
         handover.install(update);
         ASSERT_EQ(site.check(update), 5);
         site.onServer("Slova.txt", changed);
-        EXPECT_EQ(update.Aktualizace(nullptr, nullptr, false), 3);
+        EXPECT_EQ(update.Aktualizace(nullptr, false), 3);
         EXPECT_FALSE(handover.ended);
         const fs::path pf = site.program.path();
         EXPECT_EQ(FoldersStartingWith(pf, "_"), std::vector<std::string>{});
@@ -272,25 +268,17 @@ TEST(Aktualizace, ARefusedFinalCopyShowsTheBoxAndKeepsTheBackup) {
     TAktualizaceSoftware update;
     Handover handover;
     handover.install(update);
-    update.Predani.ChybaKopirovani = VychoziPredani().ChybaKopirovani; // the real box
+    // The default goes to the box the window layer installs.
+    QString shown;
+    NastavitOknoChybyKopirovani([&shown](const QString& text) { shown = text; });
+    update.Predani.ChybaKopirovani = VychoziPredani().ChybaKopirovani;
     ASSERT_EQ(site.check(update), 5);
 
-    QString shown;
-    WhenModalOpen([&shown](QWidget* window) {
-        auto* box = qobject_cast<QMessageBox*>(window);
-        if (!box) {
-            ADD_FAILURE() << "not the error box";
-            window->close();
-            return;
-        }
-        EXPECT_EQ(box->icon(), QMessageBox::Critical);
-        shown = box->text();
-        box->button(QMessageBox::Ok)->click();
-    });
-    EXPECT_EQ(update.Aktualizace(nullptr, nullptr, false), 4);
+    EXPECT_EQ(update.Aktualizace(nullptr, false), 4);
+    NastavitOknoChybyKopirovani(nullptr);
     EXPECT_EQ(shown, QString::fromStdString(
-                         "Error\nFrom: " + (pf / ("_New_" + date) / "Program.ex_").string() +
-                         "\nTo: " + (pf / "Program.ex_").string()));
+                         "Error\rFrom: " + (pf / ("_New_" + date) / "Program.ex_").string() +
+                         "\rTo: " + (pf / "Program.ex_").string()));
     EXPECT_FALSE(handover.ended);
     EXPECT_EQ(FoldersStartingWith(pf, "_New_"), std::vector<std::string>{});
     EXPECT_EQ(FoldersStartingWith(pf, "_Old_"), std::vector<std::string>{"_Old_" + date});

@@ -26,5 +26,5 @@ int main(int argc, char** argv) {
                                              TestFtpServer::kPassword, port);
     if (found == 0) return 3;
     if (found < 0) return 4;
-    return 10 + update.Aktualizace(nullptr, nullptr, false);
+    return 10 + update.Aktualizace(nullptr, false);
 }

@@ -1,6 +1,4 @@
 #include <QElapsedTimer>
-#include <QLabel>
-#include <QProgressBar>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -8,7 +6,6 @@
 #include "tests/support/ftp_server.h"
 #include "tests/support/temp_dir.h"
 #include "update/ftp_klient.h"
-#include "update/ftp_okno.h"
 
 namespace fs = std::filesystem;
 
@@ -18,8 +15,7 @@ constexpr const char* kFolder = "/www/soft_update/hlasovnik/";
 
 int Connect(TFTP_Klient& client, int port, const std::string& folder = kFolder,
             const std::string& password = TestFtpServer::kPassword) {
-    return client.Init("127.0.0.1", TestFtpServer::kUser, folder, password, false, nullptr, nullptr,
-                       port);
+    return client.Init("127.0.0.1", TestFtpServer::kUser, folder, password, false, nullptr, port);
 }
 
 std::vector<std::pair<std::string, std::int64_t>> Sorted(const TFTP_SeznamSouboru& list) {
@@ -164,58 +160,6 @@ TEST(FtpKlient, UploadsMakesFoldersAndChangesIntoThem) {
     ASSERT_EQ(client.SeznamSouboru(&files), 0);
     EXPECT_EQ(Sorted(files), (Entries{{"update.ini", 0}}));
     EXPECT_TRUE(client.ToFTP(local / "missing.log", "x.log", 1));
-}
-
-TEST(FtpKlient, DrivesTheCallersGaugeAndLabelAndRestoresTheirVisibility) {
-    TestFtpServer server;
-    server.write("www/soft_update/hlasovnik/data.bin", std::string(300000, 'd'));
-    TempDir local;
-    QProgressBar gauge;
-    QLabel label;
-    int seenMaximum = -1, lastValue = -1;
-    QString seenText;
-    QObject::connect(&gauge, &QProgressBar::valueChanged, [&](int v) {
-        seenMaximum = gauge.maximum();
-        lastValue = v;
-        seenText = label.text();
-    });
-
-    TFTP_Klient client;
-    ASSERT_EQ(client.Init("127.0.0.1", TestFtpServer::kUser, kFolder, TestFtpServer::kPassword,
-                          false, &gauge, &label, server.port()),
-              kFtpPripojeno);
-    EXPECT_FALSE(client.FromFTP("data.bin", local / "data.bin", 300000));
-    EXPECT_EQ(seenMaximum, 300000);
-    EXPECT_EQ(lastValue, 300000);
-    EXPECT_EQ(seenText, "Stahuji soubor data.bin...");
-    EXPECT_FALSE(gauge.isVisible());
-    EXPECT_FALSE(label.isVisible());
-}
-
-TEST(FtpOkno, ShowsTheStatusCentredAndTheGaugeBelowIt) {
-    TFTP_Okno window;
-    window.Start(std::string("Stahuji soubor update.ini..."), 1000);
-    window.Progress(400);
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.size(), QSize(240, 60));
-    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
-    const QLabel* label = window.Popisek();
-    const QProgressBar* gauge = window.Ukazatel();
-    EXPECT_EQ(label->text(), "Stahuji soubor update.ini...");
-    EXPECT_NEAR(label->x() + label->width() / 2, 120, 2);
-    EXPECT_EQ(gauge->height(), 20);
-    EXPECT_EQ(gauge->y(), 2 * label->y() + label->fontMetrics().height());
-    EXPECT_NEAR(gauge->x() + gauge->width() / 2, 120, 2);
-    EXPECT_EQ(gauge->value(), 400);
-    EXPECT_EQ(gauge->maximum(), 1000);
-    if (const QByteArray shot = qgetenv("HLASOVNIK_SCREENSHOT"); !shot.isEmpty())
-        window.grab().save(QString::fromLocal8Bit(shot));
-    // A size beyond the gauge's range is scaled, not wrapped.
-    window.Start(std::string("x"), 6'000'000'000LL);
-    window.Progress(3'000'000'000LL);
-    EXPECT_GT(gauge->maximum(), 0);
-    EXPECT_NEAR(static_cast<double>(gauge->value()) / gauge->maximum(), 0.5, 0.01);
 }
 
 // A server that offers TLS gets it (this one refuses a plain login); its certificate is checked,

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+#include "app/progress/core_windows.h"
 #include "common/datetime.h"
 #include "common/download.h"
 #include "common/paths.h"
@@ -45,6 +46,7 @@ private:
 int main(int argc, char** argv) {
     ApplyQpaPlatformChoice();
     QApplication app(argc, argv);
+    InstallCoreWindows();
     app.setApplicationName(QStringLiteral("letak_prohlizec"));
 
     const auto mode = ParseLeafletViewMode(argc > 1 ? argv[1] : "");

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+#include "app/progress/core_windows.h"
 #include "common/datetime.h"
 #include "common/paths.h"
 #include "common/servers.h"
@@ -19,6 +20,7 @@
 int main(int argc, char** argv) {
     ApplyQpaPlatformChoice();
     QApplication app(argc, argv);
+    InstallCoreWindows();
     app.setApplicationName(QStringLiteral("tv_prohlizec"));
 
     const auto mode = ParseOverviewMode(argc > 1 ? argv[1] : "");

@@ -1,8 +1,9 @@
 #include "tests/db/db_test_support.h"
 
+#include "app/progress/core_windows.h"
+#include "app/progress/sql_progress_window.h"
 #include "common/cp1250.h"
 #include "db/mysql_binding.h"
-#include "db/sql_progress.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -13,8 +14,13 @@
 
 namespace {
 
+// The window as the program has it: installed with the other windows of the core.
 class SqlProgressTest : public DbTest {
 protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        InstallCoreWindows();
+    }
     void TearDown() override {
         SetSqlCancelConfirmation(nullptr);
         DbTest::TearDown();

@@ -1,7 +1,7 @@
-#include "update/ftp_okno.h"
+#include "app/progress/ftp_okno.h"
 
+#include <QApplication>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -61,4 +61,44 @@ void TFTP_Okno::Progress(std::int64_t bytes) {
     OknoUkazatel->setValue(
         static_cast<int>(std::min<std::int64_t>(bytes / divisor_, OknoUkazatel->maximum())));
     OknoUkazatel->repaint();
+}
+
+void TFTP_Okno::Stop() {
+    hide();
+}
+
+std::unique_ptr<TFTP_Prubeh> VyrobitFTPOkno() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+    return std::make_unique<TFTP_Okno>();
+}
+
+TFTP_CiziUkazatel::TFTP_CiziUkazatel(QProgressBar* ukazatel, QLabel* popisek)
+    : Ukazatel(ukazatel), Popisek(popisek) {}
+
+void TFTP_CiziUkazatel::Start(const std::string& text, std::int64_t velikost) {
+    if (Ukazatel) {
+        BylUkazatelVidet = Ukazatel->isVisible();
+        Delitel = GaugeDivisor(velikost);
+        Ukazatel->setRange(0, static_cast<int>(std::max<std::int64_t>(velikost, 0) / Delitel));
+        Ukazatel->setValue(0);
+        Ukazatel->show();
+        Ukazatel->repaint();
+    }
+    if (Popisek) {
+        BylPopisekVidet = Popisek->isVisible();
+        Popisek->setText(ToQString(text));
+        Popisek->show();
+        Popisek->repaint();
+    }
+}
+
+void TFTP_CiziUkazatel::Progress(std::int64_t bytes) {
+    if (Ukazatel)
+        Ukazatel->setValue(
+            static_cast<int>(std::min<std::int64_t>(bytes / Delitel, Ukazatel->maximum())));
+}
+
+void TFTP_CiziUkazatel::Stop() {
+    if (Ukazatel) Ukazatel->setVisible(BylUkazatelVidet);
+    if (Popisek) Popisek->setVisible(BylPopisekVidet);
 }
