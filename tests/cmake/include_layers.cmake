@@ -4,7 +4,8 @@
 # update < app/dialogs < app/progress < app/settings < app/main < kinds < program < tools. A
 # folder below one of them belongs to its layer (platform/window with platform, kinds/leaflet/viewer
 # with the kinds), except platform/window: the window layer's part of the Linux layer, which only
-# the window layer may include. Lists every include that goes up and fails when there is one.
+# the window layer may include. A kind never includes another kind's folder. Lists every include
+# that breaks these rules and fails when there is one.
 
 set(layers platform/window:4 platform:0 common:1 speech:2 db:2 settings:2 update:3 app/dialogs:4
            app/progress:5 app/settings:6 app/main:7 kinds:8 program:9 tools:10)
@@ -43,12 +44,19 @@ foreach(source IN LISTS sources)
         if(NOT theirs STREQUAL "" AND theirs GREATER own)
             list(APPEND up "${source} includes ${included}")
         endif()
+        if(source MATCHES "^kinds/([^/]+)/" AND included MATCHES "^kinds/([^/]+)/")
+            string(REGEX REPLACE "^kinds/([^/]+)/.*$" "\\1" own_kind "${source}")
+            string(REGEX REPLACE "^kinds/([^/]+)/.*$" "\\1" their_kind "${included}")
+            if(NOT own_kind STREQUAL their_kind)
+                list(APPEND up "${source} includes another kind's ${included}")
+            endif()
+        endif()
     endforeach()
 endforeach()
 
 list(LENGTH sources count)
 if(up)
     list(JOIN up "\n  " listed)
-    message(FATAL_ERROR "Includes that go up the layers:\n  ${listed}")
+    message(FATAL_ERROR "Includes that go up the layers or across kinds:\n  ${listed}")
 endif()
 message(STATUS "${count} files, every include goes down the layers")
