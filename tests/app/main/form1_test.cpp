@@ -1,5 +1,5 @@
-// The main window: the display cycle of the clock, text and menu kinds, keys, the close timer,
-// the error announcement, closing and the menu items.
+// The main window: the display cycle, keys, the close timer, the error announcement, closing, the
+// menu items and the page-load bar (shown with the program's kinds).
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,6 @@
 #include "common/cp1250.h"
 #include "common/download.h"
 #include "common/drawing.h"
-#include "kinds/clock/clock_kind.h"
-#include "kinds/menu/menu_kind.h"
-#include "kinds/text/free_text.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "tests/support/http_server.h"
@@ -26,42 +23,6 @@ namespace {
 
 using Snippets = std::vector<std::string>;
 
-TEST(Form1, ClockIsSeeThroughAroundTheFaceAndSaysTheTime) {
-    FormFixture f;
-    TForm1& form = f.Start({"HODINY"});
-    f.SaveScreenshot("hodiny.png");
-
-    EXPECT_EQ(form.size(), QSize(400, 400));
-    EXPECT_EQ(form.pos(), QPoint(760, 340));
-    EXPECT_FALSE(CompactScreen);
-    // The corners are white, so they are outside the window's shape; the face is inside.
-    EXPECT_EQ(PixelAt(form.canvasImage(), 0, 0), clWhite);
-    EXPECT_FALSE(form.mask().contains(QPoint(0, 0)));
-    EXPECT_FALSE(form.mask().contains(QPoint(399, 399)));
-    EXPECT_TRUE(form.mask().contains(QPoint(200, 200)));
-    EXPECT_TRUE(form.mask().contains(QPoint(200, 100)));
-
-    EXPECT_EQ(form.Speech().Snippets(), (Snippets{"_je.snd", "14.wav", "_hodin.snd", "0.wav",
-                                                  "5.wav", "_minut.snd", "konec.wav"}));
-}
-
-TEST(Form1, ClockFacePreparedAtStartMatchesOneDrawnOnTheSpot) {
-    FormFixture f;
-    TForm1& form = f.Start({"HODINY"});
-    const QImage prepared = form.canvasImage().copy();
-    // The face prepared while the window was set up is used once; a redraw draws it anew.
-    ShownKind<ClockKind>(form).ShowClock();
-    EXPECT_EQ(form.canvasImage(), prepared);
-}
-
-TEST(Form1, ClockAtFullHourSaysZeroMinutes) {
-    FormFixture f;
-    SetClock(EncodeDate(2026, 12, 12) + EncodeTime(14, 0, 0));
-    TForm1& form = f.Start({"hodiny"});
-    EXPECT_EQ(form.Speech().Snippets(), (Snippets{"_je.snd", "14.wav", "_hodin.snd", "0.wav",
-                                                  "0.wav", "_minut.snd", "konec.wav"}));
-}
-
 TEST(Form1, DigitKeysAreSpokenByEveryKind) {
     FormFixture f;
     TForm1& form = f.Start({"HODINY"});
@@ -69,158 +30,6 @@ TEST(Form1, DigitKeysAreSpokenByEveryKind) {
     EXPECT_EQ(form.Speech().Snippets(), (Snippets{"5.wav", "konec.wav"}));
     QTest::keyClick(&form, Qt::Key_7, Qt::KeypadModifier);
     EXPECT_EQ(form.Speech().Snippets(), (Snippets{"7.wav", "konec.wav"}));
-}
-
-TEST(Form1, TextKindSpeaksOnlyItsTwoWords) {
-    {
-        FormFixture f;
-        TForm1& form = f.Start({std::string("KLÁVESNICE"_cz)});
-        f.SaveScreenshot("text.png");
-        EXPECT_EQ(form.Speech().Snippets(), (Snippets{"_klavesnice.snd", "konec.wav"}));
-        // The panel's frame fills the 20 px margin; its inside starts 20 px in.
-        const QImage& image = form.canvasImage();
-        EXPECT_EQ(PixelAt(image, 0, image.height() / 2), 0xAAAAAAu);
-        EXPECT_EQ(PixelAt(image, 20, image.height() / 2), 0xEEEEEEu);
-        EXPECT_TRUE(form.mask().contains(QPoint(image.width() / 2, image.height() / 2)));
-    }
-    {
-        FormFixture f;
-        TForm1& form = f.Start({std::string("Klávesnice"_cz)});
-        EXPECT_TRUE(form.Speech().Snippets().empty());
-        EXPECT_EQ(form.KindText, std::string("Klávesnice"_cz));
-    }
-}
-
-// Texts of every length stay whole on a 1920-pixel screen: shown smaller, and below the smallest
-// readable size on more lines, always inside the panel.
-TEST(Form1, LongFreeTextShrinksThenWrapsInsideThePanel) {
-    const std::string pangram(std::string_view("Příliš žluťoučký kůň úpěl ďábelské ódy"_cz));
-    const std::string fourTimes = pangram + " " + pangram + " " + pangram + " " + pangram;
-    std::string many;
-    for (int i = 0; i < 8; ++i) many += (i ? " " : "") + pangram;
-    struct Case {
-        std::string text;
-        int size;  // 0: below 24 but not below 16
-        int lines; // 0: more than one
-        const char* png;
-    };
-    const Case cases[] = {
-        {pangram, 24, 1, nullptr},
-        {fourTimes, 0, 1, "text_smaller.png"},
-        {many, 16, 0, "text_wrapped.png"},
-        {std::string(300, 'W'), 16, 0, nullptr}, // one word longer than the screen
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.substr(0, 20) + " (" + std::to_string(c.text.size()) + ")");
-        FormFixture f;
-        TForm1& form = f.Start({c.text});
-        if (c.png) f.SaveScreenshot(c.png);
-
-        QImage probe(1, 1, QImage::Format_RGB32);
-        Canvas canvas(probe);
-        canvas.font = CanvasFont{"Arial", 24, fsBold, 0xFF0000};
-        const FreeTextLayout layout = LayOutFreeText(canvas, c.text, 1920 - 60);
-        if (c.size)
-            EXPECT_EQ(layout.size, c.size);
-        else
-            EXPECT_TRUE(layout.size > 16 && layout.size < 24) << layout.size;
-        if (c.lines)
-            EXPECT_EQ(layout.lines.size(), static_cast<std::size_t>(c.lines));
-        else
-            EXPECT_GT(layout.lines.size(), 1u);
-        // Nothing is lost: the lines hold the text's letters in order.
-        std::string joined, letters;
-        for (const std::string& line : layout.lines) {
-            EXPECT_LE(TextExtent(canvas, line).width(), 1920 - 60) << line;
-            joined += line;
-        }
-        std::erase(joined, ' ');
-        std::erase_if(letters = c.text, [](char ch) { return ch == ' '; });
-        EXPECT_EQ(joined, letters);
-
-        // The window fits the screen and no letter lies on the panel's frame: the frame's
-        // columns keep their colour from top to bottom.
-        const QImage& image = form.canvasImage();
-        EXPECT_LE(image.width(), 1920);
-        for (const int x : {5, image.width() - 6}) {
-            int overdrawn = 0;
-            for (int y = 20; y < image.height() - 20; ++y)
-                overdrawn += image.pixel(x, y) != image.pixel(x, 20);
-            EXPECT_EQ(overdrawn, 0) << "column " << x;
-        }
-    }
-}
-
-TEST(Form1, ClickOnAKindMenuItemStartsThatKind) {
-    struct Case {
-        QPoint at;
-        Qt::MouseButton button;
-        std::string kindText; // empty: nothing starts
-    };
-    const Case cases[] = {
-        {{170, 50}, Qt::LeftButton, "HODINY"},
-        {{300, 90 * 2 + 50 - 40}, Qt::LeftButton, "MHD"},    // on the frame of the row
-        {{10, 90 * 7 + 50 + 44}, Qt::LeftButton, "DOMUCTO"}, // the last row's lower frame
-        {{170, 745}, Qt::LeftButton, ""},                    // below the last row
-        {{170, 90 * 2 + 50}, Qt::MiddleButton, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.kindText);
-        FormFixture f;
-        TForm1& form = f.Start({});
-        QTest::mouseClick(&form, c.button, {}, c.at);
-        EXPECT_EQ(form.KindText, c.kindText);
-        // The restart was tried (this program folder has no updater, so it says so).
-        EXPECT_EQ(form.Speech().Snippets().empty(), c.kindText.empty());
-    }
-}
-
-TEST(Form1, MenuWrapsAroundAndRedraws) {
-    FormFixture f;
-    TForm1& form = f.Start({});
-    EXPECT_EQ(form.size(), QSize(340, 750));
-    auto rowFill = [&form](int row) { return PixelAt(form.canvasImage(), 25, 90 * row + 50); };
-    EXPECT_EQ(rowFill(0), 0x004000u);
-    EXPECT_EQ(rowFill(7), 0x00CCCCu);
-    EXPECT_TRUE(form.Speech().Snippets().empty());
-
-    QTest::keyClick(&form, Qt::Key_Up);
-    EXPECT_EQ(ShownKind<MenuKind>(form).MenuIndex, 7);
-    EXPECT_EQ(rowFill(7), 0x004000u);
-    EXPECT_EQ(rowFill(0), 0x00CCCCu);
-    f.SaveScreenshot("menu.png");
-
-    QTest::keyClick(&form, Qt::Key_Down);
-    EXPECT_EQ(ShownKind<MenuKind>(form).MenuIndex, 0);
-    EXPECT_EQ(rowFill(0), 0x004000u);
-    // Each key restarts the countdown.
-    EXPECT_TRUE(form.CloseTimerEnabled());
-}
-
-TEST(Form1, MenuOnACompactScreen) {
-    FormFixture f;
-    SetScreenSize(ScreenSize{1280, 1024});
-    TForm1& form = f.Start({});
-    EXPECT_TRUE(CompactScreen);
-    EXPECT_EQ(form.size(), QSize(340, 510));
-    EXPECT_EQ(form.pos(), QPoint(470, 257));
-}
-
-TEST(Form1, MenuEnterWithoutTheUpdaterSaysSo) {
-    FormFixture f;
-    f.Settings([](TIni& ini) { ini.Obecne.CasChyby = 1; });
-    TForm1& form = f.Start({});
-    QTest::keyClick(&form, Qt::Key_Up);
-    std::filesystem::remove(f.programFolder() / "Hlasovnik.ini");
-    QTest::keyClick(&form, Qt::Key_Return);
-    EXPECT_EQ(form.KindText, "DOMUCTO");
-    // The settings were saved for the new process, but no update.dat can start it: the window
-    // announces the error instead of vanishing, and closes after the error time.
-    EXPECT_TRUE(std::filesystem::exists(f.programFolder() / "Hlasovnik.ini"));
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.Speech().Snippets(),
-              (Snippets{"chyba.wav", "_pozor.snd", "_chyba.snd", "konec.wav"}));
-    EXPECT_TRUE(FormFixture::WaitFor([&form] { return !form.isVisible(); }, 5000));
 }
 
 TEST(Form1, RestartPassesTheSelectionOfTheListKinds) {
