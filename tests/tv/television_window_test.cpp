@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <optional>
 
 #include "cp1250.h"
 #include "detail_probe.h"
@@ -28,6 +27,7 @@
 #include "servers.h"
 #include "television_kind.h"
 #include "temp_dir.h"
+#include "test_desktop.h"
 #include "tv_fixtures.h"
 
 namespace {
@@ -87,38 +87,10 @@ QRect BarPlace(int width, int y, const std::string& lengthText) {
     return {width - extent.width() - 150, y, 100, extent.height()};
 }
 
-// A desktop without any application, so that no web browser is ever offered, whatever the
-// machine has installed: the XDG folders point to an empty folder while the test runs.
-class EmptyDesktop {
-public:
-    EmptyDesktop() {
-        for (const char* name : kNames) {
-            const char* value = std::getenv(name);
-            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-            setenv(name, folder_.path().c_str(), 1);
-        }
-    }
-    ~EmptyDesktop() {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                setenv(name, value->c_str(), 1);
-            else
-                unsetenv(name);
-        }
-    }
-    EmptyDesktop(const EmptyDesktop&) = delete;
-    EmptyDesktop& operator=(const EmptyDesktop&) = delete;
-
-private:
-    static constexpr const char* kNames[] = {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME",
-                                             "XDG_CONFIG_DIRS"};
-    TempDir folder_;
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
-
 class TelevisionWindow : public ::testing::Test {
 protected:
-    EmptyDesktop desktop;
+    // No application at all, so that no web browser is ever offered.
+    TestDesktop desktop;
 
     void SetUp() override {
         WriteServers(f.programFolder(), server.base());
