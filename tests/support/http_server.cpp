@@ -1,21 +1,66 @@
 #include "http_server.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
-// A test may open many connections at once (a list of pages downloaded together): the default
-// queue of five would leave the rest to the kernel's one-second retry and their time limits.
-#define CPPHTTPLIB_LISTEN_BACKLOG 128
 #include <httplib.h>
+#include <list>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <sys/socket.h>
 #include <thread>
 
 using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+namespace {
+
+// Every connection is served at once by a thread of its own. The library's pool has a fixed
+// number of workers, each held by its connection until the client closes it, so a test that
+// opens more connections at once (a list of pages downloaded together) would see the rest wait
+// for a worker, and that wait would count against their downloads' time limits.
+class ThreadPerConnection : public httplib::TaskQueue {
+public:
+    void enqueue(std::function<void()> serve) override {
+        std::lock_guard lock(mutex_);
+        // Threads whose connection has ended are joined as new ones come.
+        for (auto it = threads_.begin(); it != threads_.end();) {
+            if (*it->done) {
+                it->thread.join();
+                it = threads_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        threads_.push_back({std::thread([serve = std::move(serve), done] {
+                                serve();
+                                *done = true;
+                            }),
+                            done});
+    }
+    void shutdown() override {
+        std::lock_guard lock(mutex_);
+        for (Connection& c : threads_) c.thread.join();
+        threads_.clear();
+    }
+
+private:
+    struct Connection {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::mutex mutex_;
+    std::list<Connection> threads_;
+};
+
+} // namespace
 
 struct TestHttpServer::Impl {
     httplib::Server server;
     std::thread thread;
     int port = 0;
+    int listening = -1; // the listening socket
 
     mutable std::mutex mutex;
     std::condition_variable stopped;
@@ -62,8 +107,18 @@ TestHttpServer::TestHttpServer() : impl_(std::make_unique<Impl>()) {
     };
     impl.server.Get(".*", serve);
     impl.server.Post(".*", serve);
-    // Bound before the thread starts: connections made at once wait in the listen queue.
+    impl.server.new_task_queue = [] { return new ThreadPerConnection; };
+    impl.server.set_socket_options([&impl](socket_t sock) {
+        httplib::default_socket_options(sock);
+        impl.listening = sock;
+    });
+    // Bound before the thread starts: connections made at once wait in the listen queue. The
+    // library listens with a queue of five (fixed when it was built); on a busy machine its
+    // accept thread may not run before more connections come, and the kernel would drop the
+    // rest, to be tried again after a second, beyond their connect time limit. Listening again
+    // makes the queue long enough for any test.
     impl.port = impl.server.bind_to_any_port("127.0.0.1");
+    if (impl.listening >= 0) ::listen(impl.listening, SOMAXCONN);
     impl.thread = std::thread([&impl] { impl.server.listen_after_bind(); });
     // Stopping works only once the accept loop runs.
     for (int i = 0; i < 5000 && !impl.server.is_running(); ++i)
