@@ -54,6 +54,27 @@ private:
     std::list<Connection> threads_;
 };
 
+using Body = std::shared_ptr<const std::string>;
+
+// Sends the body as it is, without a content coding. The library compresses any text a client
+// accepts compressed (curl accepts every coding it knows) at brotli's highest quality before its
+// first byte goes out, which for a large page takes seconds of the download's time limit; a body
+// handed over through a provider goes out as it is, at once.
+void SetBody(httplib::Response& res, const Body& body, const std::string& contentType) {
+    if (body->empty()) {
+        res.set_content("", contentType);
+        return;
+    }
+    res.set_content_provider(body->size(), contentType,
+                             [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 return sink.write(body->data() + offset, length);
+                             });
+}
+
+Body Share(std::string body) {
+    return std::make_shared<const std::string>(std::move(body));
+}
+
 } // namespace
 
 struct TestHttpServer::Impl {
@@ -88,7 +109,7 @@ struct TestHttpServer::Impl {
             handler(req, res);
         } else {
             res.status = 404;
-            res.set_content("not found", "text/plain");
+            SetBody(res, Share("not found"), "text/plain");
         }
     }
 
@@ -144,23 +165,23 @@ std::string TestHttpServer::base() const {
 }
 
 void TestHttpServer::page(const std::string& path, std::string body, std::string contentType) {
-    impl_->add(path, [body = std::move(body), contentType = std::move(contentType)](
+    impl_->add(path, [body = Share(std::move(body)), contentType = std::move(contentType)](
                          const httplib::Request&, httplib::Response& res) {
-        res.set_content(body, contentType);
+        SetBody(res, body, contentType);
     });
 }
 
 void TestHttpServer::pageWithLogin(const std::string& path, const std::string& user,
                                    const std::string& password, std::string body) {
     const std::string expected = httplib::make_basic_authentication_header(user, password).second;
-    impl_->add(path, [expected, body = std::move(body)](const httplib::Request& req,
-                                                        httplib::Response& res) {
+    impl_->add(path, [expected, body = Share(std::move(body))](const httplib::Request& req,
+                                                               httplib::Response& res) {
         if (req.get_header_value("Authorization") == expected) {
-            res.set_content(body, "text/html");
+            SetBody(res, body, "text/html");
         } else {
             res.status = 401;
             res.set_header("WWW-Authenticate", "Basic realm=\"test\"");
-            res.set_content("login required", "text/plain");
+            SetBody(res, Share("login required"), "text/plain");
         }
     });
 }
@@ -168,10 +189,10 @@ void TestHttpServer::pageWithLogin(const std::string& path, const std::string& u
 void TestHttpServer::slowPage(const std::string& path, std::string body,
                               std::chrono::milliseconds delay) {
     Impl* impl = impl_.get();
-    impl_->add(path, [impl, delay, body = std::move(body)](const httplib::Request&,
-                                                           httplib::Response& res) {
+    impl_->add(path, [impl, delay, body = Share(std::move(body))](const httplib::Request&,
+                                                                  httplib::Response& res) {
         impl->wait(delay);
-        res.set_content(body, "text/html");
+        SetBody(res, body, "text/html");
     });
 }
 
@@ -202,10 +223,10 @@ void TestHttpServer::redirect(const std::string& path, std::string target) {
 
 void TestHttpServer::pageSettingCookie(const std::string& path, std::string cookie,
                                        std::string body) {
-    impl_->add(path, [cookie = std::move(cookie), body = std::move(body)](const httplib::Request&,
-                                                                          httplib::Response& res) {
+    impl_->add(path, [cookie = std::move(cookie), body = Share(std::move(body))](
+                         const httplib::Request&, httplib::Response& res) {
         res.set_header("Set-Cookie", cookie);
-        res.set_content(body, "text/html");
+        SetBody(res, body, "text/html");
     });
 }
 
