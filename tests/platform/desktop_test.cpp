@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMimeDatabase>
 #include <QWidget>
 
 #include <cstdlib>
@@ -217,6 +218,17 @@ TEST_F(Desktop, NothingAssociated) {
     Associations("config", "[Default Applications]\ntext/html=b.desktop\n");
     Set("TMPDIR", (dir_ / "missing").string());
     EXPECT_EQ(FindAssociatedProgram("htm"), fs::path());
+}
+
+// Every test program runs on a desktop of its own: the viewers, browsers and editors installed
+// on the machine are not there, while the types of files still are.
+TEST(TestProgramDesktop, HoldsNoApplicationOfTheMachine) {
+    for (const char* type :
+         {"image/png", "image/jpeg", "text/html", "text/plain", "inode/directory"})
+        EXPECT_EQ(DefaultApplicationFor(type), fs::path()) << type;
+    EXPECT_EQ(FindAssociatedProgram("png"), fs::path());
+    EXPECT_EQ(QMimeDatabase().mimeTypeForFile("a.png", QMimeDatabase::MatchExtension).name(),
+              "image/png");
 }
 
 TEST(TempFolder, StripsTrailingSeparators) {
