@@ -2,6 +2,7 @@
 #include "cp1250.h"
 #include "download.h"
 #include "temp_dir.h"
+#include "test_desktop.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -40,27 +41,16 @@ namespace fs = std::filesystem;
 class PasteIntoEditor : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME",
-                                 "XDG_DATA_DIRS", "XDG_CURRENT_DESKTOP", "TMPDIR"}) {
-            const char* old = std::getenv(name);
-            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        }
-        setenv("XDG_CONFIG_HOME", (desktop_ / "config").c_str(), 1);
-        setenv("XDG_CONFIG_DIRS", (desktop_ / "etc").c_str(), 1);
-        setenv("XDG_DATA_HOME", (desktop_ / "data").c_str(), 1);
-        setenv("XDG_DATA_DIRS", (desktop_ / "share").c_str(), 1);
-        unsetenv("XDG_CURRENT_DESKTOP");
-        fs::create_directories(desktop_ / "config");
-        fs::create_directories(desktop_ / "data" / "applications");
+        const char* tmp = std::getenv("TMPDIR");
+        savedTmp_ = tmp ? std::optional<std::string>(tmp) : std::nullopt;
         SetDownloadFolder(work_.path());
     }
     void TearDown() override {
         SetDownloadFolder({});
-        for (const auto& [name, value] : saved_)
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
+        if (savedTmp_)
+            setenv("TMPDIR", savedTmp_->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
     }
 
     // The editor's entry runs `exec`, where EDITOR stands for the script.
@@ -100,8 +90,9 @@ protected:
     }
 
     TempDir desktop_;
+    TestDesktop folders_{desktop_.path()};
     TempDir work_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    std::optional<std::string> savedTmp_;
 };
 
 } // namespace

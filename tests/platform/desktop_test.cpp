@@ -1,10 +1,12 @@
 #include "desktop.h"
 #include "process.h"
 #include "temp_dir.h"
+#include "test_desktop.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMimeDatabase>
 #include <QWidget>
 
 #include <cstdlib>
@@ -18,20 +20,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A private desktop: XDG folders, PATH and TMPDIR inside a temporary folder, the system's MIME
-// database kept (it lives in /usr/share).
+// A private desktop: XDG folders, PATH and TMPDIR inside a temporary folder.
 class Desktop : public ::testing::Test {
 protected:
     void SetUp() override {
-        Set("XDG_CONFIG_HOME", (dir_ / "config").string());
-        Set("XDG_CONFIG_DIRS", (dir_ / "etc-xdg").string());
-        Set("XDG_DATA_HOME", (dir_ / "data").string());
-        Set("XDG_DATA_DIRS", (dir_ / "share").string() + ":/usr/share");
-        Set("XDG_CURRENT_DESKTOP", std::nullopt);
         Set("PATH", (dir_ / "bin").string());
         Set("TMPDIR", (dir_ / "tmp").string());
-        for (const char* d : {"config", "data/applications", "share/applications", "bin", "tmp"})
-            fs::create_directories(dir_ / d);
+        for (const char* d : {"bin", "tmp"}) fs::create_directories(dir_ / d);
     }
     void TearDown() override {
         for (const auto& [name, value] : saved_)
@@ -70,6 +65,7 @@ protected:
     }
 
     TempDir dir_;
+    TestDesktop desktop_{dir_.path()};
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
@@ -222,6 +218,17 @@ TEST_F(Desktop, NothingAssociated) {
     Associations("config", "[Default Applications]\ntext/html=b.desktop\n");
     Set("TMPDIR", (dir_ / "missing").string());
     EXPECT_EQ(FindAssociatedProgram("htm"), fs::path());
+}
+
+// Every test program runs on a desktop of its own: the viewers, browsers and editors installed
+// on the machine are not there, while the types of files still are.
+TEST(TestProgramDesktop, HoldsNoApplicationOfTheMachine) {
+    for (const char* type :
+         {"image/png", "image/jpeg", "text/html", "text/plain", "inode/directory"})
+        EXPECT_EQ(DefaultApplicationFor(type), fs::path()) << type;
+    EXPECT_EQ(FindAssociatedProgram("png"), fs::path());
+    EXPECT_EQ(QMimeDatabase().mimeTypeForFile("a.png", QMimeDatabase::MatchExtension).name(),
+              "image/png");
 }
 
 TEST(TempFolder, StripsTrailingSeparators) {
