@@ -1,8 +1,11 @@
 #include "platform/desktop.h"
 #include "platform/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_desktop.h"
 
 #include <gtest/gtest.h>
+
+#include <QMimeDatabase>
 
 #include <cstdlib>
 #include <map>
@@ -15,23 +18,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A private desktop: XDG folders, PATH and TMPDIR inside a temporary folder. The system's MIME
-// database is kept (a data folder of its own holds only a link to /usr/share/mime), the system's
-// applications are not.
+// A private desktop: XDG folders, PATH and TMPDIR inside a temporary folder.
 class Desktop : public ::testing::Test {
 protected:
     void SetUp() override {
-        Set("XDG_CONFIG_HOME", (dir_ / "config").string());
-        Set("XDG_CONFIG_DIRS", (dir_ / "etc-xdg").string());
-        Set("XDG_DATA_HOME", (dir_ / "data").string());
-        Set("XDG_DATA_DIRS", (dir_ / "share").string() + ":" + (dir_ / "system").string());
-        Set("XDG_CURRENT_DESKTOP", std::nullopt);
         Set("PATH", (dir_ / "bin").string());
         Set("TMPDIR", (dir_ / "tmp").string());
-        for (const char* d :
-             {"config", "data/applications", "share/applications", "system", "bin", "tmp"})
-            fs::create_directories(dir_ / d);
-        fs::create_directory_symlink("/usr/share/mime", dir_ / "system/mime");
+        for (const char* d : {"bin", "tmp"}) fs::create_directories(dir_ / d);
     }
     void TearDown() override {
         for (const auto& [name, value] : saved_)
@@ -70,6 +63,7 @@ protected:
     }
 
     TempDir dir_;
+    TestDesktop desktop_{dir_.path()};
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
@@ -222,6 +216,17 @@ TEST_F(Desktop, NothingAssociated) {
     Associations("config", "[Default Applications]\ntext/html=b.desktop\n");
     Set("TMPDIR", (dir_ / "missing").string());
     EXPECT_EQ(FindAssociatedProgram("htm"), fs::path());
+}
+
+// Every test program runs on a desktop of its own: the viewers, browsers and editors installed
+// on the machine are not there, while the types of files still are.
+TEST(TestProgramDesktop, HoldsNoApplicationOfTheMachine) {
+    for (const char* type :
+         {"image/png", "image/jpeg", "text/html", "text/plain", "inode/directory"})
+        EXPECT_EQ(DefaultApplicationFor(type), fs::path()) << type;
+    EXPECT_EQ(FindAssociatedProgram("png"), fs::path());
+    EXPECT_EQ(QMimeDatabase().mimeTypeForFile("a.png", QMimeDatabase::MatchExtension).name(),
+              "image/png");
 }
 
 TEST(TempFolder, StripsTrailingSeparators) {

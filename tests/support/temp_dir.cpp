@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <unistd.h>
+#include <vector>
 
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "hltest-XXXXXX").string();
@@ -26,8 +26,15 @@ std::filesystem::path TempDir::write(std::string_view name, std::string_view byt
 }
 
 std::string ReadBytes(const std::filesystem::path& file) {
+    // Read in large pieces: byte by byte, a program of tens of megabytes (as the sanitizers
+    // build it) takes a quarter of a minute on a busy machine. Files in /proc tell no size, so
+    // the reading goes on to the end rather than asking for one.
     std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    std::vector<char> piece(1 << 16);
+    while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
+        bytes.append(piece.data(), static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 std::filesystem::path TestDataDir() {

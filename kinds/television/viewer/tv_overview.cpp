@@ -3,7 +3,9 @@
 #include "kinds/television/viewer/tv_overview.h"
 
 #include <algorithm>
+#include <climits>
 #include <future>
+#include <optional>
 
 #include "common/cp1250.h"
 #include "common/czech_dates.h"
@@ -14,51 +16,43 @@
 
 namespace {
 
-constexpr int kDaySeconds = 24 * 60 * 60;
-
 TvOverviewRow ChannelLine(std::string_view channel, std::string_view text) {
     return {std::string(channel), "", "", std::string(text)};
 }
 
-// Each start in seconds from the midnight the list begins on: the list runs in broadcast order,
-// and a start earlier than the one before is the next day.
-std::vector<int> BroadcastStarts(const std::vector<TTPorad_Separ>& programmes) {
-    std::vector<int> starts;
-    int day = 0;
-    int previous = -1;
-    for (const TTPorad_Separ& programme : programmes) {
-        const int start = StartSeconds(programme.Zacatek);
-        if (start < previous) day += kDaySeconds;
-        previous = start;
-        starts.push_back(day + start);
-    }
-    return starts;
-}
-
 // What runs now ("teď": begun, and the next not yet begun; the last of the list for its length,
-// or on when it has none) and what comes next ("potom"), as far as the list holds them.
+// or on when it has none) and what comes next ("potom"), as far as the list holds them. A
+// programme whose start cannot be read has no place in the day: it is neither of them.
 void NowAndNext(std::string_view channel, const std::vector<TTPorad_Separ>& programmes,
                 std::vector<TvOverviewRow>& rows) {
-    const std::vector<int> starts = BroadcastStarts(programmes);
-    const int now = SecondsOfDay(Now());
-    std::size_t next = 0;
-    while (next < programmes.size() && starts[next] <= now) ++next;
+    const std::vector<long long> starts = BroadcastSeconds(programmes);
+    const long long now = SecondsOfDay(Now());
+    std::optional<std::size_t> running, following;
+    for (std::size_t i = 0; i < programmes.size(); ++i) {
+        if (starts[i] < 0) continue;
+        if (starts[i] <= now) {
+            running = i;
+            following.reset();
+        } else if (!following) {
+            following = i;
+        }
+    }
     const auto line = [&](std::size_t i, std::string_view when) {
         rows.push_back(
             {std::string(channel), std::string(when), programmes[i].Zacatek, programmes[i].Nazev});
     };
     const std::size_t before = rows.size();
-    if (next > 0) {
-        const TTPorad_Separ& last = programmes[next - 1];
-        if (next < programmes.size() || last.Delka <= 0 || now < starts[next - 1] + last.Delka * 60)
-            line(next - 1, "teď"_cz);
+    if (running) {
+        const TTPorad_Separ& last = programmes[*running];
+        if (following || last.Delka <= 0 || now < starts[*running] + last.Delka * 60LL)
+            line(*running, "teď"_cz);
     }
-    if (next < programmes.size()) line(next, "potom");
+    if (following) line(*following, "potom");
     if (rows.size() == before) rows.push_back(ChannelLine(channel, "bez pořadů"_cz));
 }
 
 struct Watched {
-    int at; // seconds since today's midnight; past midnight counts on
+    long long at; // seconds since today's midnight; past midnight counts on; -1: not readable
     int channel;
     TvOverviewRow row;
 };
@@ -104,7 +98,7 @@ std::vector<TvOverviewRow> BuildOverview(TvOverviewMode mode, const TvSchedules&
             NowAndNext(channel, programmes, rows);
             continue;
         }
-        const std::vector<int> starts = BroadcastStarts(programmes);
+        const std::vector<long long> starts = BroadcastSeconds(programmes);
         for (std::size_t p = 0; p < programmes.size(); ++p) {
             const TTPorad_Separ& programme = programmes[p];
             if (IsWatchedTitle(programme.Nazev))
@@ -113,8 +107,10 @@ std::vector<TvOverviewRow> BuildOverview(TvOverviewMode mode, const TvSchedules&
                                    {std::string(channel), "", programme.Zacatek, programme.Nazev}});
         }
     }
-    std::stable_sort(watched.begin(), watched.end(),
-                     [](const Watched& a, const Watched& b) { return a.at < b.at; });
+    // In the order they run; those whose start cannot be read after the others.
+    std::stable_sort(watched.begin(), watched.end(), [](const Watched& a, const Watched& b) {
+        return (a.at < 0 ? LLONG_MAX : a.at) < (b.at < 0 ? LLONG_MAX : b.at);
+    });
     for (Watched& w : watched) rows.push_back(std::move(w.row));
     rows.insert(rows.end(), dead.begin(), dead.end());
     return rows;

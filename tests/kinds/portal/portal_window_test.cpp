@@ -18,7 +18,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "common/cp1250.h"
 #include "common/drawing.h"
@@ -28,6 +27,7 @@
 #include "platform/screen.h"
 #include "tests/kinds/portal/portal_database.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_desktop.h"
 #include "tests/support/window/form_fixture.h"
 
 namespace {
@@ -307,33 +307,10 @@ TEST_F(PortalWindow, CompactScreenMovesTheBottomAreaAndLeavesTheKeyCapsOut) {
     ExpectNoInk(image, QRect(20, h - 28, w - 40, 8), IsGreen, "a key cap");
 }
 
-// Sets environment variables for the life of the object.
-class Environment {
-public:
-    ~Environment() {
-        for (const auto& [name, value] : saved_)
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-    }
-    void Set(const std::string& name, const std::string& value) {
-        const char* old = std::getenv(name.c_str());
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        setenv(name.c_str(), value.c_str(), 1);
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
 TEST_F(PortalWindow, DigitKeysOpenTheMessagesAndTheCalendarInTheBrowser) {
     // A private desktop whose web browser writes the address it was given into a file.
     TempDir desktop;
-    Environment environment;
-    environment.Set("XDG_CONFIG_HOME", (desktop.path() / "config").string());
-    environment.Set("XDG_DATA_HOME", (desktop.path() / "data").string());
-    environment.Set("XDG_DATA_DIRS", (desktop.path() / "share").string() + ":/usr/share");
+    const TestDesktop folders(desktop.path());
     const std::filesystem::path opened = desktop.path() / "opened.txt";
     const std::filesystem::path browser =
         desktop.write("browser", "#!/bin/sh\necho \"$1\" >> \"" + opened.string() + "\"\n");

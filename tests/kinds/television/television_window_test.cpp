@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <optional>
 
 #include "app/dialogs/dialogs.h"
 #include "app/dialogs/message_form.h"
@@ -31,6 +30,7 @@
 #include "tests/kinds/television/tv_fixtures.h"
 #include "tests/support/http_server.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_desktop.h"
 #include "tests/support/window/detail_probe.h"
 #include "tests/support/window/form_fixture.h"
 #include "tests/support/window/modal.h"
@@ -101,88 +101,39 @@ QRect BarPlace(int width, int y, const std::string& lengthText) {
     return {width - extent.width() - 150, y, 100, extent.height()};
 }
 
-// A desktop without any application, so that no web browser is ever offered, whatever the
-// machine has installed: the XDG folders point to an empty folder while the test runs.
-class EmptyDesktop {
-public:
-    EmptyDesktop() {
-        for (const char* name : kNames) {
-            const char* value = std::getenv(name);
-            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-            setenv(name, folder_.path().c_str(), 1);
-        }
-    }
-    ~EmptyDesktop() {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                setenv(name, value->c_str(), 1);
-            else
-                unsetenv(name);
-        }
-    }
-    EmptyDesktop(const EmptyDesktop&) = delete;
-    EmptyDesktop& operator=(const EmptyDesktop&) = delete;
-
-private:
-    static constexpr const char* kNames[] = {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME",
-                                             "XDG_CONFIG_DIRS"};
-    TempDir folder_;
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
-
 // A desktop of the test's own whose web browser is a script that writes down the page it was
-// asked to open. The system's MIME database stays (it lives in /usr/share); the private default
-// for web pages comes before any application of the machine.
+// asked to open; no application of the machine is in reach.
 class BrowserDesktop {
 public:
     BrowserDesktop() {
-        const std::pair<const char*, std::string> values[] = {
-            {"XDG_CONFIG_HOME", (folder_ / "config").string()},
-            {"XDG_CONFIG_DIRS", (folder_ / "etc-xdg").string()},
-            {"XDG_DATA_HOME", (folder_ / "data").string()},
-            {"XDG_DATA_DIRS", (folder_ / "share").string() + ":/usr/share"},
-        };
-        for (const auto& [name, value] : values) {
-            const char* old = std::getenv(name);
-            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-            setenv(name, value.c_str(), 1);
+        const std::filesystem::path browser = desktop_.path() / "bin" / "prohlizec";
+        std::filesystem::create_directories(browser.parent_path());
+        {
+            std::ofstream script(browser);
+            script << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \""
+                   << opened().string() << "\"\n";
         }
-        const char* current = std::getenv("XDG_CURRENT_DESKTOP");
-        saved_.emplace_back("XDG_CURRENT_DESKTOP",
-                            current ? std::optional<std::string>(current) : std::nullopt);
-        unsetenv("XDG_CURRENT_DESKTOP");
-        const std::filesystem::path browser = folder_.write(
-            "bin/prohlizec", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"" +
-                                 opened().string() + "\"\n");
         std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
-        folder_.write("data/applications/hl-prohlizec.desktop",
-                      "[Desktop Entry]\nType=Application\nName=Prohlizec\nExec=\"" +
-                          browser.string() + "\" %u\nMimeType=text/html;\n");
-        folder_.write("config/mimeapps.list",
-                      "[Default Applications]\ntext/html=hl-prohlizec.desktop\n");
+        std::filesystem::create_directories(desktop_.path() / "data" / "applications");
+        std::ofstream(desktop_.path() / "data" / "applications" / "hl-prohlizec.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Prohlizec\nExec=\"" << browser.string()
+            << "\" %u\nMimeType=text/html;\n";
+        std::filesystem::create_directories(desktop_.path() / "config");
+        std::ofstream(desktop_.path() / "config" / "mimeapps.list")
+            << "[Default Applications]\ntext/html=hl-prohlizec.desktop\n";
     }
-    ~BrowserDesktop() {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                setenv(name, value->c_str(), 1);
-            else
-                unsetenv(name);
-        }
-    }
-    BrowserDesktop(const BrowserDesktop&) = delete;
-    BrowserDesktop& operator=(const BrowserDesktop&) = delete;
 
     // What the browser was asked to open, one argument a line, once it has run.
-    std::filesystem::path opened() const { return folder_ / "opened.txt"; }
+    std::filesystem::path opened() const { return desktop_.path() / "opened.txt"; }
 
 private:
-    TempDir folder_;
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+    TestDesktop desktop_;
 };
 
 class TelevisionWindow : public ::testing::Test {
 protected:
-    EmptyDesktop desktop;
+    // No application at all, so that no web browser is ever offered.
+    TestDesktop desktop;
 
     void SetUp() override {
         WriteServers(f.programFolder(), server.base());

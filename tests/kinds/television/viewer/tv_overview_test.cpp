@@ -212,6 +212,14 @@ TEST(TvOverviewList, NowIsWhatHasBegunAndNotYetEnded) {
          {programme("21:00", "A", 90), programme("22:30", "B", 60)},
          {programme("21:00", "C", 90), programme("22:30", "D", 20)},
          "ČT 1|teď|22:30|B\nKino Svět|||bez pořadů\n"},
+        // A start that cannot be read opens no new day and never runs: 09:30 is over at 21:10,
+        // and the unreadable one is neither now nor next.
+        {21,
+         10,
+         {programme("09:30", "Ráno"), programme("", "Beze času"), programme("21:00", "Večer"),
+          programme("22:30", "Noc")},
+         {programme("", "Beze času"), programme("23:00", "Film")},
+         "ČT 1|teď|21:00|Večer\nČT 1|potom|22:30|Noc\nKino Svět|potom|23:00|Film\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
