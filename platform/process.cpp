@@ -1,12 +1,16 @@
 #include "platform/process.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -85,4 +89,109 @@ bool RunProgram(const std::filesystem::path& program, const std::vector<std::str
     }
     if (pid) *pid = child;
     return true;
+}
+
+namespace {
+
+constexpr std::size_t kMaxCapturedBytes = 1024 * 1024;
+
+// A pipe's two ends, closed on every path.
+struct Pipe {
+    int fd[2] = {-1, -1};
+    bool Open() { return pipe2(fd, O_CLOEXEC) == 0; }
+    void Close(int end) {
+        if (fd[end] >= 0) close(fd[end]);
+        fd[end] = -1;
+    }
+    ~Pipe() {
+        Close(0);
+        Close(1);
+    }
+};
+
+// Reads what is there from `fd` into `into` (up to the limit, the rest read and dropped); false at
+// the end of the stream.
+bool Drain(int fd, std::string& into) {
+    char buffer[4096];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0) return errno == EINTR || errno == EAGAIN;
+    if (n == 0) return false;
+    const std::size_t room = kMaxCapturedBytes - std::min(into.size(), kMaxCapturedBytes);
+    into.append(buffer, std::min(room, static_cast<std::size_t>(n)));
+    return true;
+}
+
+} // namespace
+
+ProgramResult RunAndWait(const std::filesystem::path& program,
+                         const std::vector<std::string>& arguments, int timeoutMs) {
+    ProgramResult result;
+    if (program.empty()) return result;
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 2);
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    Pipe out, err;
+    SpawnSetup setup;
+    if (!out.Open() || !err.Open() || !setup.attrReady || !setup.actionsReady) return result;
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    if (posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) !=
+            0 ||
+        posix_spawnattr_setsigmask(&setup.attr, &none) != 0 ||
+        posix_spawnattr_setsigdefault(&setup.attr, &all) != 0 ||
+        posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0) != 0 ||
+        posix_spawn_file_actions_adddup2(&setup.actions, out.fd[1], 1) != 0 ||
+        posix_spawn_file_actions_adddup2(&setup.actions, err.fd[1], 2) != 0)
+        return result;
+    pid_t child = 0;
+    if (posix_spawnp(&child, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ) !=
+        0)
+        return result;
+    result.started = true;
+    out.Close(1);
+    err.Close(1);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool outOpen = true, errOpen = true, ended = false;
+    int status = 0;
+    while (true) {
+        if (!ended) {
+            const pid_t done = waitpid(child, &status, WNOHANG);
+            ended = done == child || (done < 0 && errno != EINTR);
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            if (ended) break; // its children still write: what came so far is its output
+            kill(child, SIGKILL);
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            result.timedOut = true;
+            return result;
+        }
+        if (!outOpen && !errOpen) {
+            if (ended) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        pollfd fds[2] = {{outOpen ? out.fd[0] : -1, POLLIN, 0},
+                         {errOpen ? err.fd[0] : -1, POLLIN, 0}};
+        // After the program ended only what its streams already hold is read.
+        const int wait = ended ? 0 : 20;
+        const int ready = poll(fds, 2, wait);
+        if (ready < 0 && errno != EINTR) break;
+        if (ready <= 0) {
+            if (ended) break;
+            continue;
+        }
+        if (outOpen && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
+            outOpen = Drain(out.fd[0], result.output);
+        if (errOpen && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)))
+            errOpen = Drain(err.fd[0], result.errors);
+    }
+    if (ended && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    return result;
 }

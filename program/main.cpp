@@ -1,7 +1,9 @@
 // hlasovnik [KEYWORD [ARGUMENT…] | free text]
+// hlasovnik --plan [off]
 //
 // Shows and speaks one kind of information, chosen by the first parameter; without one it offers
-// the kind menu. One instance runs per first parameter.
+// the kind menu. One instance runs per first parameter. "--plan" puts the plan of starts (Plan.dat)
+// into effect as systemd user timers and prints it, "--plan off" takes it out.
 //
 // Environment for checks on a machine without a person at the screen:
 //   HLASOVNIK_FIXED_TIME  "YYYY-MM-DD HH:MM[:SS]" or "HH:MM[:SS]": the clock stands at that time
@@ -11,20 +13,31 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/dialogs/dialogs.h"
 #include "app/main/entry.h"
 #include "app/main/form1.h"
+#include "app/settings/plan_page.h"
 #include "common/cp1250.h"
 #include "common/datetime.h"
 #include "common/paths.h"
+#include "plan/plan_command.h"
 #include "platform/qpa_choice.h"
 #include "platform/single_instance.h"
 #include "program/kinds_table.h"
 
 int main(int argc, char** argv) {
+    // "--plan [off]": the plan of starts put into effect (or taken out), without a display.
+    if (argc > 1 && std::string_view(argv[1]) == "--plan") {
+        FixClockFromEnvironment();
+        const std::vector<std::string_view> rest(argv + 2, argv + argc);
+        return PlanCommand(rest, PlanKindsOf(SettingsPages(ProgramKinds())), ProgramFolder(),
+                           stdout, stderr);
+    }
     // On a Wayland desktop the window runs through XWayland, where it can be centred and on top.
     ApplyQpaPlatformChoice();
     QApplication app(argc, argv);

@@ -18,7 +18,7 @@ std::vector<SettingsPageEntry> SettingsPages(KindTable table) {
     std::vector<SettingsPageEntry> pages;
     for (const KindEntry& entry : table)
         if (!entry.title.empty())
-            pages.push_back(
-                {entry.kind, entry.title, entry.section, entry.displayTime, entry.settings});
+            pages.push_back({entry.kind, entry.title, entry.section, entry.displayTime,
+                             entry.settings, entry.keyword});
     return pages;
 }

@@ -1,6 +1,7 @@
 #include "app/settings/form_nastaveni.h"
 
 #include "app/dialogs/dialogs.h"
+#include "app/settings/plan_page.h"
 #include "common/cp1250.h"
 #include "common/paths.h"
 
@@ -192,6 +193,8 @@ TForm_Nastaveni::TForm_Nastaveni(TIni& ini, const fs::path& programFolder,
         if (entry.kind == kind) shownFirst = pages->count();
         pages->addTab(MakeKindPage(entry), ToQString(std::string(entry.title)));
     }
+    plan_ = new PlanPage(programFolder, PlanKindsOf(kindPages), this);
+    pages->addTab(plan_, Ui("PLÁN"));
     layout->addWidget(pages, 1);
 
     auto* panel = new QWidget(this);
@@ -394,6 +397,7 @@ void TForm_Nastaveni::accept() {
         MessageBoxCZ(text, mtError, mbOK);
         return;
     }
+    if (!plan_->Accept()) return;
     QDialog::accept();
 }
 

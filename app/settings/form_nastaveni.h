@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class PlanPage;
 class QBoxLayout;
 class QComboBox;
 class QLineEdit;
@@ -74,6 +75,7 @@ private:
     std::vector<ComboBinding> combos_;
     std::vector<TextBinding> texts_;
     std::vector<MemoBinding> memos_;
+    PlanPage* plan_ = nullptr; // the plan of starts, saved on its own beside the record
 };
 
 // Opens the settings dialog modally on the page of `kind` and returns true when the user confirmed

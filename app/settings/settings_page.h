@@ -32,4 +32,5 @@ struct SettingsPageEntry {
     std::string_view section; // the control names' part
     std::int32_t& (*displayTime)(TIni& ini);
     void (*fields)(SettingsPage& page, TIni& ini); // none: the display time alone
+    std::string_view keyword = {}; // the kind's launch keyword; none for the free text
 };

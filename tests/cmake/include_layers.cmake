@@ -1,14 +1,14 @@
 # cmake -DHL_SOURCE_DIR=<source root> -P include_layers.cmake
 #
 # Includes go down the layers, never up. Bottom-up: platform < common < speech, db, settings <
-# update < app/dialogs < app/progress < app/settings < app/main < kinds < program < tools. A
+# update, plan < app/dialogs < app/progress < app/settings < app/main < kinds < program < tools. A
 # folder below one of them belongs to its layer (platform/window with platform, kinds/leaflet/viewer
 # with the kinds), except platform/window: the window layer's part of the Linux layer, which only
 # the window layer may include. A kind never includes another kind's folder. Lists every include
 # that breaks these rules and fails when there is one.
 
-set(layers platform/window:4 platform:0 common:1 speech:2 db:2 settings:2 update:3 app/dialogs:4
-           app/progress:5 app/settings:6 app/main:7 kinds:8 program:9 tools:10)
+set(layers platform/window:4 platform:0 common:1 speech:2 db:2 settings:2 update:3 plan:3
+           app/dialogs:4 app/progress:5 app/settings:6 app/main:7 kinds:8 program:9 tools:10)
 
 # The layer of a path from the source root ("" outside the modules).
 function(layer_of path result)
@@ -32,6 +32,7 @@ file(GLOB_RECURSE sources RELATIVE ${HL_SOURCE_DIR}
      ${HL_SOURCE_DIR}/db/*.h ${HL_SOURCE_DIR}/db/*.cpp
      ${HL_SOURCE_DIR}/settings/*.h ${HL_SOURCE_DIR}/settings/*.cpp
      ${HL_SOURCE_DIR}/update/*.h ${HL_SOURCE_DIR}/update/*.cpp
+     ${HL_SOURCE_DIR}/plan/*.h ${HL_SOURCE_DIR}/plan/*.cpp
      ${HL_SOURCE_DIR}/app/*.h ${HL_SOURCE_DIR}/app/*.cpp
      ${HL_SOURCE_DIR}/kinds/*.h ${HL_SOURCE_DIR}/kinds/*.cpp
      ${HL_SOURCE_DIR}/program/*.h ${HL_SOURCE_DIR}/program/*.cpp)
