@@ -67,4 +67,37 @@ TEST(Process, MissingProgramDoesNotStart) {
     EXPECT_FALSE(RunProgram("", {}, true, &pid));
 }
 
+TEST(Process, RunAndWaitGivesTheExitCodeAndBothStreams) {
+    // Arguments as they stand, the two streams apart, standard input empty.
+    const ProgramResult run = RunAndWait(
+        "sh", {"-c", "printf '%s|' \"$@\"; echo chyba >&2; cat; exit 3", "sh", "a b", "$x;'"},
+        10000);
+    EXPECT_TRUE(run.started);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.output, "a b|$x;'|");
+    EXPECT_EQ(run.errors, "chyba\n");
+
+    const ProgramResult missing = RunAndWait("no-such-program-hlasovnik", {}, 10000);
+    EXPECT_FALSE(missing.started);
+    EXPECT_EQ(missing.exitCode, -1);
+}
+
+TEST(Process, RunAndWaitKillsAProgramPastItsTimeAndLeavesNoChildBehind) {
+    const auto start = std::chrono::steady_clock::now();
+    const ProgramResult run = RunAndWait("sh", {"-c", "echo $$; exec sleep 30"}, 300);
+    EXPECT_TRUE(run.timedOut);
+    EXPECT_EQ(run.exitCode, -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    const std::int64_t pid = std::stoll(run.output);
+    EXPECT_EQ(ProcessState(pid), 0); // killed and collected, no zombie
+
+    // A child that outlives the program with the streams open does not hold the caller.
+    const auto again = std::chrono::steady_clock::now();
+    const ProgramResult quick = RunAndWait("sh", {"-c", "sleep 5 & echo hotovo"}, 20000);
+    EXPECT_EQ(quick.exitCode, 0);
+    EXPECT_EQ(quick.output, "hotovo\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::seconds(15));
+}
+
 } // namespace
