@@ -185,7 +185,7 @@ TForm_Nastaveni::TForm_Nastaveni(TIni& ini, const fs::path& programFolder,
     bold.setBold(true);
     pages->tabBar()->setFont(bold);
     // The captions side by side in the fixed width: the general page, then the kinds in order.
-    pages->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 5px; }"));
+    pages->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 4px; }"));
     pages->setUsesScrollButtons(false);
     pages->addTab(MakeGeneralPage(), Ui("OBECNÉ"));
     int shownFirst = 0;

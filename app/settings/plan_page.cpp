@@ -7,7 +7,10 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -123,7 +126,24 @@ PlanPage::PlanPage(const fs::path& programFolder, std::vector<PlanKind> kinds, Q
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QHeaderView* header = table_->horizontalHeader();
     header->setHighlightSections(false);
-    const int widths[kColumns] = {52, 82, 150, 100, 0, 146};
+    // Each column as wide as its longest content in the dialog's font; the argument takes the rest.
+    const QFontMetrics metrics(font());
+    QComboBox hours;
+    hours.setFont(font());
+    hours.addItem(Ui("každou hodinu v"));
+    MinuteSpinBox minutes;
+    minutes.setFont(font());
+    minutes.setRange(0, 59);
+    minutes.setPrefix(QStringLiteral(":"));
+    QComboBox kindNames;
+    kindNames.setFont(font());
+    for (const PlanKind& kind : kinds_) kindNames.addItem(ToQString(kind.title));
+    const int widths[kColumns] = {metrics.horizontalAdvance(Ui("Zapnuto")) + 12,
+                                  metrics.horizontalAdvance(Ui("Každý den")) + 30,
+                                  hours.sizeHint().width() + minutes.sizeHint().width() + 4,
+                                  kindNames.sizeHint().width(),
+                                  0,
+                                  metrics.horizontalAdvance(Ui("pondělí 30. 12. 23:59")) + 12};
     for (int column = 0; column < kColumns; ++column)
         if (widths[column]) table_->setColumnWidth(column, widths[column]);
     header->setSectionResizeMode(kArgument, QHeaderView::Stretch);
@@ -142,18 +162,11 @@ PlanPage::PlanPage(const fs::path& programFolder, std::vector<PlanKind> kinds, Q
     line->addWidget(remove_);
     line->addWidget(state_, 1);
     layout->addLayout(line);
-
-    crontab_ = new QPlainTextEdit(this);
-    crontab_->setObjectName(QStringLiteral("Memo_Plan_Crontab"));
-    crontab_->setReadOnly(true);
-    crontab_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont fixed(QStringLiteral("Monospace"));
-    fixed.setStyleHint(QFont::TypeWriter);
-    fixed.setPointSize(8);
-    crontab_->setFont(fixed);
-    crontab_->setFixedHeight(QFontMetrics(fixed).lineSpacing() * 3 + 12);
+    crontab_ = new QPushButton(Ui("Řádky pro &crontab…"), this);
+    crontab_->setObjectName(QStringLiteral("Button_Plan_Crontab"));
     crontab_->hide();
-    layout->addWidget(crontab_);
+    line->addWidget(crontab_);
+    connect(crontab_, &QPushButton::clicked, this, &PlanPage::ShowCrontab);
 
     connect(add_, &QPushButton::clicked, this, [this] {
         AddRow(nullptr, static_cast<int>(rows_.size()));
@@ -303,6 +316,7 @@ void PlanPage::AddRow(const PlanLine* line, int at) {
     row.argument->setToolTip(Ui("Cíl, kanál, kapitola nebo text, jak je bere spuštění z příkazové "
                                 "řádky"));
     row.argument->setText(ToQString(values.argument));
+    row.argument->setCursorPosition(0); // the start of a long text shows
 
     row.daysButton = days;
     row.days = values.days;
@@ -392,7 +406,6 @@ void PlanPage::SetDays(int index, std::uint8_t days) {
 
 void PlanPage::RowChanged() {
     ShowNextStarts();
-    ShowCrontab();
 }
 
 void PlanPage::ShowNextStarts() {
@@ -402,7 +415,12 @@ void PlanPage::ShowNextStarts() {
         QTableWidgetItem* item = table_->item(static_cast<int>(i), kNext);
         if (!item) continue;
         const PlanRow values = RowOf(rows_[i], static_cast<int>(i));
-        item->setText(ToQString(NextPlanStartText(values, now)));
+        // Under the column's caption "Příště" the date and time alone; the whole sentence in
+        // the tip.
+        const QString next = ToQString(NextPlanStartText(values, now));
+        const QString caption = Ui("Příště: ");
+        item->setText(next.startsWith(caption) ? next.mid(caption.size()) : next);
+        item->setToolTip(next);
         item->setForeground(values.enabled ? palette().text().color()
                                            : palette().placeholderText().color());
     }
@@ -426,27 +444,65 @@ void PlanPage::ShowManager(const UserManager& manager) {
     manager_ = manager;
     if (manager.available) {
         state_->setStyleSheet(QString());
-        state_->setText(Ui("Po OK se plán zapne jako časovače systemd v ") +
-                        QString::fromStdString(UserUnitFolder().string()) + Ui("."));
+        // The folder as the user knows it: "~/.config/systemd/user".
+        QString folder = QString::fromStdString(UserUnitFolder().string());
+        const QString home = QString::fromLocal8Bit(qgetenv("HOME"));
+        if (!home.isEmpty() && folder.startsWith(home + QLatin1Char('/')))
+            folder = QLatin1Char('~') + folder.mid(home.size());
+        state_->setText(Ui("Po OK se plán zapne jako časovače systemd v ") + folder + Ui("."));
         crontab_->hide();
     } else {
         state_->setStyleSheet(QStringLiteral("color: #C00000;"));
         state_->setText(ToQString(manager.problem) +
-                        Ui(" Plán se nezapne a nic jiného se nezmění; tytéž starty pro crontab "
-                           "(crontab -e):"));
+                        Ui(" Plán se nezapne a nic jiného se nezmění."));
         crontab_->show();
-        ShowCrontab();
     }
 }
 
-void PlanPage::ShowCrontab() {
-    if (!manager_ || manager_->available) return;
-    const std::vector<PlanRow> rows = ReadableRows();
+QString PlanPage::CrontabText() const {
     std::string text;
     for (const std::string& line :
-         PlanCrontabLines(rows, kinds_, programFolder_ / kPlanProgramName, ManagerEnv))
+         PlanCrontabLines(ReadableRows(), kinds_, programFolder_ / kPlanProgramName, ManagerEnv))
         text += line + "\n";
-    crontab_->setPlainText(QString::fromUtf8(text.c_str()));
+    return QString::fromUtf8(text.c_str());
+}
+
+void PlanPage::ShowCrontab() {
+    QDialog window(this, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                             Qt::WindowCloseButtonHint);
+    window.setObjectName(QStringLiteral("Form_Crontab"));
+    window.setWindowTitle(Ui("Plán spouštění pro crontab"));
+    auto* layout = new QVBoxLayout(&window);
+    auto* intro = new QLabel(
+        Ui("Bez správce služeb systemd program plán sám nezapne. Tytéž starty jako řádky pro "
+           "crontab: vložte je příkazem „crontab -e“. Proměnné displeje jsou z tohoto sezení."),
+        &window);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+    auto* lines = new QPlainTextEdit(&window);
+    lines->setObjectName(QStringLiteral("Memo_Plan_Crontab"));
+    lines->setReadOnly(true);
+    lines->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSize(font().pointSize());
+    lines->setFont(fixed);
+    lines->setPlainText(CrontabText());
+    layout->addWidget(lines, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* copy = new QPushButton(Ui("&Kopírovat"), &window);
+    copy->setObjectName(QStringLiteral("Button_Kopirovat"));
+    auto* close = new QPushButton(Ui("&Zavřít"), &window);
+    close->setObjectName(QStringLiteral("Button_Zavrit"));
+    close->setDefault(true);
+    buttons->addWidget(copy);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    connect(copy, &QPushButton::clicked, &window,
+            [lines] { QGuiApplication::clipboard()->setText(lines->toPlainText()); });
+    connect(close, &QPushButton::clicked, &window, &QDialog::accept);
+    window.resize(900, 240);
+    window.exec();
 }
 
 int PlanPage::IndexOfWidget(const QWidget* widget) const {

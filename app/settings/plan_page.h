@@ -19,7 +19,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
@@ -68,7 +67,9 @@ private:
     void RowChanged();
     void ShowNextStarts();
     void ShowManager(const UserManager& manager);
+    // The crontab lines of the rows switched on, in a window of their own.
     void ShowCrontab();
+    QString CrontabText() const;
     int IndexOfWidget(const QWidget* widget) const;
 
     std::filesystem::path programFolder_;
@@ -83,5 +84,5 @@ private:
     QPushButton* add_ = nullptr;
     QPushButton* remove_ = nullptr;
     QLabel* state_ = nullptr;
-    QPlainTextEdit* crontab_ = nullptr;
+    QPushButton* crontab_ = nullptr; // shown where no user manager answers
 };

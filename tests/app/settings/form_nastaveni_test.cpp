@@ -51,7 +51,7 @@ TEST(FormNastaveni, HasEveryControlOnItsPage) {
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Nastavení"));
     EXPECT_EQ(form.size(), QSize(686, 261));
     auto* pages = Find<QTabWidget>(form, "PageControl1");
-    ASSERT_EQ(pages->count(), 10);
+    ASSERT_EQ(pages->count(), 11);
     const struct {
         const char* caption;
         std::vector<const char*> controls;
@@ -81,6 +81,10 @@ TEST(FormNastaveni, HasEveryControlOnItsPage) {
         ASSERT_NE(timeGroup, nullptr);
         EXPECT_EQ(timeGroup->title(), QString::fromUtf8(" Čas zobrazení [s]: "));
     }
+    // After the kinds, the plan of starts.
+    EXPECT_EQ(pages->tabText(10), QString::fromUtf8("PLÁN"));
+    for (const char* name : {"Table_Plan", "Button_Plan_Pridat", "Button_Plan_Odebrat"})
+        EXPECT_NE(pages->widget(10)->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
     for (auto* spin : form.findChildren<QSpinBox*>()) {
         EXPECT_EQ(spin->minimum(), 0);
         EXPECT_EQ(spin->maximum(), 60);
