@@ -107,6 +107,11 @@ int PlanCommand(std::span<const std::string_view> arguments, std::span<const Pla
         for (const std::string& line : outcome.crontab) std::fprintf(out, "%s\n", line.c_str());
         return kPlanCommandNoManager;
     }
+    if (outcome.code == 2) {
+        Say(err, "Plán spouštění se nepodařilo zapnout celý:"_cz);
+        Say(err, outcome.message);
+        return kPlanCommandFailed;
+    }
     std::string result = outcome.timers == 0
                              ? std::string("Žádný řádek není zapnutý, program nemá žádný "
                                            "časovač."_cz)
@@ -124,9 +129,5 @@ int PlanCommand(std::span<const std::string_view> arguments, std::span<const Pla
         Say(out, std::string("Správci služeb předán displej sezení: "_cz) + names + ".");
     }
     if (!outcome.note.empty()) Say(out, outcome.note);
-    if (outcome.code == 2) {
-        Say(err, outcome.message);
-        return kPlanCommandFailed;
-    }
     return kPlanCommandDone;
 }

@@ -222,6 +222,19 @@ TEST_F(PlanCommandTest, WithoutAUserManagerNothingChangesAndCrontabLinesAreShown
     EXPECT_EQ(ReadBytes(Units() / "hlasovnik-plan-1.timer"), unit);
 }
 
+TEST_F(PlanCommandTest, AManagerThatRefusesIsTold) {
+    Plan({"1|Po-Pá|07:25|MHD|"});
+    SystemctlStandIn systemctl(SystemctlStandIn::kRefusesToEnable);
+    const ProgramResult run = Run(systemctl, {});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("Plán spouštění se nepodařilo zapnout celý:\nsystemctl --user "
+                              "enable --now hlasovnik-plan-1.timer: Failed to enable unit: "
+                              "Access denied\n"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.output.find("zapnutý"), std::string::npos) << run.output;
+}
+
 TEST_F(PlanCommandTest, AnUnreadablePlanOrAWrongArgumentChangesNothing) {
     SystemctlStandIn systemctl(SystemctlStandIn::kAnswers);
     const ProgramResult usage = Run(systemctl, {"zapnout"});

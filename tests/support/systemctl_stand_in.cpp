@@ -11,11 +11,15 @@ SystemctlStandIn::SystemctlStandIn(Manager manager, const std::string& environme
     dir_.write("environment", environment);
     const std::string log = (dir_ / "calls").string();
     std::string script = "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + log + "'\n";
-    if (manager == kAnswers)
+    if (manager == kUnreachable) {
+        script += std::string("echo '") + kNoUserManagerMessage + "' >&2\nexit 1\n";
+    } else {
+        if (manager == kRefusesToEnable)
+            script += std::string("[ \"$2\" = enable ] && { echo '") + kEnableRefusedMessage +
+                      "' >&2; exit 1; }\n";
         script += "[ \"$2\" = show-environment ] && cat '" + (dir_ / "environment").string() +
                   "'\nexit 0\n";
-    else
-        script += std::string("echo '") + kNoUserManagerMessage + "' >&2\nexit 1\n";
+    }
     const fs::path program = dir_.write("bin/systemctl", script);
     fs::permissions(program, fs::perms::owner_all);
 

@@ -2,8 +2,8 @@
 // A stand-in for systemctl, first on PATH while the object lives (the test machines have no
 // systemd user manager, and a test must never reach the one of the person running it). Each call
 // is recorded as one line of its arguments. It answers as a user manager does ("show-environment"
-// prints the manager's environment, every other command succeeds), or fails as systemctl does
-// where no user manager can be reached.
+// prints the manager's environment, every other command succeeds), or as one that refuses to
+// enable units, or fails as systemctl does where no user manager can be reached.
 
 #include "tests/support/temp_dir.h"
 
@@ -13,7 +13,7 @@
 
 class SystemctlStandIn {
 public:
-    enum Manager { kAnswers, kUnreachable };
+    enum Manager { kAnswers, kRefusesToEnable, kUnreachable };
     // `environment`: what "show-environment" prints, "NAME=value" lines.
     explicit SystemctlStandIn(Manager manager,
                               const std::string& environment = "HOME=/home/uzivatel\n"
@@ -36,3 +36,5 @@ private:
 
 // The message of the real systemctl where no user manager answers (in a container).
 inline constexpr const char* kNoUserManagerMessage = "Failed to connect to bus: No medium found";
+// The message of the stand-in that refuses to enable units.
+inline constexpr const char* kEnableRefusedMessage = "Failed to enable unit: Access denied";

@@ -270,6 +270,28 @@ TEST(PlanPage, WithoutAUserManagerThePageSaysSoAndShowsCrontabLines) {
     EXPECT_FALSE(fs::exists(dialog.Units()));
 }
 
+TEST(PlanPage, TimersThatCannotBeStartedAreToldAndThePlanStaysSaved) {
+    PlanDialog dialog;
+    SystemctlStandIn systemctl(SystemctlStandIn::kRefusesToEnable);
+    const auto form = dialog.Open();
+    form->findChild<QPushButton*>(QStringLiteral("Button_Plan_Pridat"))->click();
+    QString message;
+    WhenModalOpen([&](QWidget* box) {
+        EXPECT_EQ(box->objectName(), QStringLiteral("TMessageForm"));
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("Label1")))
+            message = label->text();
+        box->close();
+    });
+    form->findChild<QPushButton*>(QStringLiteral("Button_OK"))->click();
+    EXPECT_TRUE(message.contains(QString::fromUtf8("Plán spouštění je uložený, ale nepodařilo se "
+                                                   "ho celý zapnout")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("Failed to enable unit: Access denied")))
+        << message.toStdString();
+    EXPECT_FALSE(form->isVisible()); // saved: nothing more the dialog could do
+    EXPECT_EQ(ReadBytes(dialog.folder / "Plan.dat"), PlanBytes({"1|Po-Pá|07:00|HODINY|"}));
+}
+
 TEST(PlanPage, OkOnAnotherPageLeavesThePlanAlone) {
     // A plan taken out by "hlasovnik --plan off" stays out when other settings are saved.
     PlanDialog dialog;
