@@ -187,7 +187,27 @@ std::string PlanDaysText(std::uint8_t days) {
 }
 
 std::string PlanDaysCaption(std::uint8_t days) {
-    return DaysText(days, "Po–Pá"_cz, ", ");
+    if (days == kEveryDay || days == kWorkdays) return DaysText(days, "Po–Pá"_cz, ", ");
+    // Three days and more in a row as a range, so that the caption stays short: "Út–Ne".
+    std::string text;
+    for (int day = 0; day < 7;) {
+        if (!(days & (1u << day))) {
+            ++day;
+            continue;
+        }
+        int last = day;
+        while (last + 1 < 7 && (days & (1u << (last + 1)))) ++last;
+        if (!text.empty()) text += ", ";
+        if (last - day >= 2) {
+            text +=
+                std::string(kDayNames[day]) + std::string("–"_cz) + std::string(kDayNames[last]);
+        } else {
+            text += kDayNames[day];
+            if (last > day) text += ", " + std::string(kDayNames[last]);
+        }
+        day = last + 1;
+    }
+    return text;
 }
 
 std::string PlanTimeCaption(const PlanRow& row) {

@@ -71,7 +71,8 @@ std::string PlanLineFor(const PlanRow& row, const PlanLine& read, std::span<cons
 
 // The days as Plan.dat writes them: "Po-Pá", "Každý den", "Po,St,Pá".
 std::string PlanDaysText(std::uint8_t days);
-// The days as the page shows them: "Po–Pá", "Každý den", "Po, St, Pá".
+// The days as the page shows them: "Po–Pá", "Každý den", "Po, St, Pá", three days and more in a
+// row as a range ("Út–Ne", "Po–St, Pá").
 std::string PlanDaysCaption(std::uint8_t days);
 // The time as the page shows it: "7:25", "každou hodinu v :05".
 std::string PlanTimeCaption(const PlanRow& row);

@@ -245,7 +245,6 @@ void PlanPage::AddRow(const PlanLine* line, int at) {
     days->setObjectName(QStringLiteral("Button_Plan_Dny"));
     days->setPopupMode(QToolButton::InstantPopup);
     days->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    days->setToolTip(Ui("Dny v týdnu"));
     auto* menu = new DaysMenu(days);
     for (int day = 0; day < 7; ++day) {
         QAction* action = menu->addAction(Ui(kDayShort[day]));
@@ -401,6 +400,9 @@ void PlanPage::SetDays(int index, std::uint8_t days) {
     Row& row = rows_[static_cast<std::size_t>(index)];
     if (days != 0) row.days = days;
     row.daysButton->setText(ToQString(PlanDaysCaption(row.days)));
+    row.daysButton->setToolTip(
+        Ui("Dny v týdnu: ") +
+        ToQString(PlanDaysText(row.days)).replace(QLatin1Char(','), Ui(", ")));
     RowChanged();
 }
 

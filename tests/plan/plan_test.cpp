@@ -73,6 +73,17 @@ TEST(PlanLine, LinesThatDoNotReadAreNoRows) {
         EXPECT_FALSE(ParsePlanLine(Cz(line), kKinds)) << line;
 }
 
+TEST(PlanLine, DayCaptionsStayShort) {
+    const struct {
+        std::uint8_t days;
+        const char* caption;
+    } cases[] = {
+        {kWorkdays, "Po–Pá"}, {kEveryDay, "Každý den"}, {0x15, "Po, St, Pá"}, {0x60, "So, Ne"},
+        {0x7E, "Út–Ne"},      {0x17, "Po–St, Pá"},      {0x43, "Po, Út, Ne"}, {0x40, "Ne"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Cp1250ToUtf8(PlanDaysCaption(c.days)), c.caption) << int(c.days);
+}
+
 TEST(PlanLine, AnUnchangedRowKeepsItsLine) {
     const std::string spelled = Cz("1|po-pá|7:25|mhd|");
     const PlanLine read{spelled, ParsePlanLine(spelled, kKinds)};

@@ -176,8 +176,7 @@ TEST(PlanPage, EditsAreSavedAsTheRowsSayPutIntoEffectAndComeBack) {
         EXPECT_EQ(table->currentRow(), 4);
         ChooseDay(*form, 4, "Každý den");
         ChooseDay(*form, 4, "Po");
-        EXPECT_EQ(Cell<QToolButton>(*form, 4, kDays)->text(),
-                  QString::fromUtf8("Út, St, Čt, Pá, So, Ne"));
+        EXPECT_EQ(Cell<QToolButton>(*form, 4, kDays)->text(), QString::fromUtf8("Út–Ne"));
         Cell<QComboBox>(*form, 4, kTime)->setCurrentIndex(0);
         Cell<QSpinBox>(*form, 4, kTime)->setValue(5);
         QComboBox* kind = Cell<QComboBox>(*form, 4, kKind);
