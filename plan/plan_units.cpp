@@ -125,6 +125,11 @@ bool Systemctl(const std::vector<std::string>& arguments, std::string& errors,
     return ok;
 }
 
+bool Exists(const fs::path& file) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(file, ec));
+}
+
 bool RemoveFile(const fs::path& file) {
     std::error_code ec;
     fs::remove(file, ec);
@@ -342,7 +347,7 @@ PlanOutcome ApplyPlan(std::span<const PlanRow> rows, std::span<const PlanKind> k
     }
     std::map<int, OwnUnit> own = OwnUnits();
     // Nothing planned and nothing of ours in place: no manager to ask.
-    if (wanted.empty() && own.empty() && !fs::exists(AutostartFile())) return outcome;
+    if (wanted.empty() && own.empty() && !Exists(AutostartFile())) return outcome;
 
     const UserManager manager = ProbeUserManager();
     if (!manager.available) {
@@ -443,7 +448,7 @@ PlanOutcome ApplyPlan(std::span<const PlanRow> rows, std::span<const PlanKind> k
     const bool ours = OwnFileText(autostart).has_value();
     if (timers.empty()) {
         if (ours) RemoveFile(autostart);
-    } else if (!outcome.imported.empty() && !ours && !fs::exists(autostart)) {
+    } else if (!outcome.imported.empty() && !ours && !Exists(autostart)) {
         if (ForceFolders(autostart.parent_path()) != 0 ||
             ReplaceFileAtomically(autostart, AutostartText()) != 0)
             errors += (errors.empty() ? "" : "\r") +

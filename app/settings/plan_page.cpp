@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <QValidator>
 #include <cstdlib>
+#include <system_error>
 
 namespace {
 
@@ -434,12 +435,16 @@ void PlanPage::showEvent(QShowEvent* event) {
     shown_ = true;
     if (!PlanReadWhole(file_)) return;
     // Asked away from the window: a user manager that does not answer must not freeze it.
-    probe_ = std::thread([this] {
-        UserManager manager = ProbeUserManager();
-        QMetaObject::invokeMethod(
-            this, [this, manager = std::move(manager)] { ShowManager(manager); },
-            Qt::QueuedConnection);
-    });
+    try {
+        probe_ = std::thread([this] {
+            UserManager manager = ProbeUserManager();
+            QMetaObject::invokeMethod(
+                this, [this, manager = std::move(manager)] { ShowManager(manager); },
+                Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        ShowManager(ProbeUserManager()); // no thread to spare: asked here
+    }
 }
 
 void PlanPage::ShowManager(const UserManager& manager) {
