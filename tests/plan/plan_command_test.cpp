@@ -68,10 +68,7 @@ bool HaveSystemdAnalyze() {
 // Every OnCalendar line through `systemd-analyze calendar`, every unit through
 // `systemd-analyze verify --user`.
 void ExpectSystemdAccepts(const fs::path& units, const std::vector<std::string>& names) {
-    if (!HaveSystemdAnalyze()) {
-        ADD_FAILURE() << "systemd-analyze is missing (Debian package systemd)";
-        return;
-    }
+    ASSERT_TRUE(HaveSystemdAnalyze()) << "systemd-analyze is missing (Debian package systemd)";
     std::vector<std::string> calendars{"calendar"};
     std::vector<std::string> verify{"XDG_RUNTIME_DIR=" + (units / ".." / ".." / "run").string(),
                                     "systemd-analyze", "verify", "--user"};

@@ -48,7 +48,7 @@ TEST(PlanUnits, CalendarLinesThatSystemdAccepts) {
         EXPECT_EQ(PlanOnCalendar(Row(c.line)), c.calendar) << c.line;
         arguments.push_back(c.calendar);
     }
-    if (!HaveSystemdAnalyze()) GTEST_SKIP() << "systemd-analyze is not installed";
+    ASSERT_TRUE(HaveSystemdAnalyze()) << "systemd-analyze is missing (Debian package systemd)";
     const ProgramResult run = RunAndWait("systemd-analyze", arguments, 30000);
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     // Each line in the normalized form systemd uses: read as written.
@@ -84,7 +84,7 @@ TEST(PlanUnits, ExecStartWordsReachTheProgramAsTheyStand) {
 }
 
 TEST(PlanUnits, UnitsThatSystemdVerifies) {
-    if (!HaveSystemdAnalyze()) GTEST_SKIP() << "systemd-analyze is not installed";
+    ASSERT_TRUE(HaveSystemdAnalyze()) << "systemd-analyze is missing (Debian package systemd)";
     TempDir dir;
     // The program in a folder with a blank, started with an argument full of what unit files
     // treat specially.
