@@ -4,6 +4,7 @@
 #include "plan/plan_units.h"
 #include "settings/ini.h"
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@ std::string TimersText(int count) {
 
 int PlanCommand(std::span<const std::string_view> arguments, std::span<const PlanKind> kinds,
                 const fs::path& programFolder, std::FILE* out, std::FILE* err) {
+    // A reader that stops early ("| head") must not end the command halfway through the plan.
+    std::signal(SIGPIPE, SIG_IGN);
     const bool off = arguments.size() == 1 && arguments[0] == "off";
     if (!arguments.empty() && !off) {
         Say(err,
