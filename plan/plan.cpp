@@ -3,6 +3,7 @@
 #include "common/cp1250.h"
 #include "common/czech_dates.h"
 #include "common/string_routines.h"
+#include "settings/atomic_file.h"
 #include "settings/list_file.h"
 
 #include <array>
@@ -249,6 +250,8 @@ std::string NextPlanStartText(const PlanRow& row, TDateTime now) {
 }
 
 int ReadPlan(const fs::path& folder, std::span<const PlanKind> kinds, PlanFile& plan) {
+    // As with the other settings files: the copies of a save that was killed go first.
+    RemoveLeftoverCopies(folder, {kPlanFileName});
     TIniSeznam items;
     plan.readCode = ReadListFile(folder / kPlanFileName, items);
     // A file refused or too large gives no lines; one cut short by a read error the lines read.

@@ -97,7 +97,7 @@ struct PlanFile {
 };
 
 // Reads <folder>/Plan.dat into `plan` (a file saved as UTF-8 is understood too; empty lines
-// vanish). Returns plan.readCode.
+// vanish), after removing the temporary copies a killed save left. Returns plan.readCode.
 int ReadPlan(const std::filesystem::path& folder, std::span<const PlanKind> kinds, PlanFile& plan);
 // Whether the file was read whole (or is missing): only then is it ever written.
 bool PlanReadWhole(const PlanFile& plan);
