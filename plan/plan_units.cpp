@@ -369,17 +369,23 @@ PlanOutcome ApplyPlan(std::span<const PlanRow> rows, std::span<const PlanKind> k
             }
         }
     }
+    // A new unit takes the first number free of any file: a file of that name someone else
+    // wrote stays as it is.
+    const fs::path folder = UserUnitFolder();
+    const auto taken = [&](int number) {
+        return own.count(number) || Exists(folder / UnitName(number, "timer")) ||
+               Exists(folder / UnitName(number, "service")) ||
+               std::any_of(wanted.begin(), wanted.end(),
+                           [&](const Wanted& w) { return w.number == number; });
+    };
     int next = 1;
     for (Wanted& unit : wanted) {
         if (unit.number != 0) continue;
-        while (own.count(next) || std::any_of(wanted.begin(), wanted.end(),
-                                              [&](const Wanted& w) { return w.number == next; }))
-            ++next;
+        while (taken(next)) ++next;
         unit.number = next;
     }
 
     std::string errors;
-    const fs::path folder = UserUnitFolder();
     std::vector<std::string> stopping;
     for (const auto& [number, existing] : own)
         if (std::find(kept.begin(), kept.end(), number) == kept.end() && existing.timer)

@@ -5,7 +5,9 @@
 #include "common/cp1250.h"
 #include "plan/plan_units.h"
 #include "platform/process.h"
+#include "tests/support/systemctl_stand_in.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_desktop.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,32 @@ TEST(PlanUnits, UnitsThatSystemdVerifies) {
     const ProgramResult bad = verify(missing);
     EXPECT_NE(bad.exitCode, 0);
     EXPECT_NE(bad.errors.find("chybi"), std::string::npos) << bad.errors;
+}
+
+TEST(PlanUnits, NewUnitsPassOverFilesOfOthersNamedLikeTheirs) {
+    TestDesktop desktop;
+    SystemctlStandIn systemctl(SystemctlStandIn::kAnswers);
+    const fs::path units = UserUnitFolder();
+    ASSERT_EQ(units, desktop.path() / "config" / "systemd" / "user");
+    fs::create_directories(units);
+    // Files of these names the program did not write: a timer alone, a service alone.
+    const std::string foreign = "[Unit]\nDescription=cizí\n";
+    for (const char* name : {"hlasovnik-plan-1.timer", "hlasovnik-plan-2.service"})
+        std::ofstream(units / name) << foreign;
+
+    const std::vector<PlanRow> rows = {Row("1|Po-Pá|07:25|MHD|"), Row("1|Ne|08:00|HODINY|")};
+    const PlanOutcome outcome = ApplyPlan(rows, kKinds, "/p/hlasovnik");
+    EXPECT_EQ(outcome.code, 0) << outcome.message;
+    EXPECT_EQ(outcome.timers, 2);
+    EXPECT_EQ(OwnPlanUnits(),
+              (std::vector<std::string>{"hlasovnik-plan-3.service", "hlasovnik-plan-3.timer",
+                                        "hlasovnik-plan-4.service", "hlasovnik-plan-4.timer"}));
+    EXPECT_EQ(ReadBytes(units / "hlasovnik-plan-1.timer"), foreign);
+    EXPECT_EQ(ReadBytes(units / "hlasovnik-plan-2.service"), foreign);
+    EXPECT_FALSE(fs::exists(units / "hlasovnik-plan-1.service"));
+    EXPECT_FALSE(fs::exists(units / "hlasovnik-plan-2.timer"));
+    EXPECT_EQ(systemctl.Calls().back(),
+              "--user enable --now hlasovnik-plan-3.timer hlasovnik-plan-4.timer");
 }
 
 TEST(PlanUnits, CrontabLinesRunTheProgramWithTheDisplay) {
