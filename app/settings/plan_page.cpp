@@ -313,10 +313,18 @@ void PlanPage::AddRow(const PlanLine* line, int at) {
     row.argument = new QLineEdit;
     row.argument->setObjectName(QStringLiteral("Edit_Plan_Argument"));
     row.argument->setValidator(new ArgumentValidator(row.argument));
-    row.argument->setToolTip(Ui("Cíl, kanál, kapitola nebo text, jak je bere spuštění z příkazové "
-                                "řádky"));
+    // The column is narrow: the whole argument in the tip, above what the field is for.
+    const auto argumentTip = [field = row.argument](const QString& text) {
+        const QString help =
+            Ui("Cíl, kanál, kapitola nebo text, jak je bere spuštění z příkazové řádky");
+        field->setToolTip(
+            text.isEmpty() ? help
+                           : QStringLiteral("<p>%1</p><p>%2</p>").arg(text.toHtmlEscaped(), help));
+    };
     row.argument->setText(ToQString(values.argument));
     row.argument->setCursorPosition(0); // the start of a long text shows
+    argumentTip(row.argument->text());
+    connect(row.argument, &QLineEdit::textChanged, this, argumentTip);
 
     row.daysButton = days;
     row.days = values.days;

@@ -217,6 +217,10 @@ TEST(PlanPage, EditsAreSavedAsTheRowsSayPutIntoEffectAndComeBack) {
     const auto again = dialog.Open();
     EXPECT_EQ(Page(*again)->Lines(), saved);
     EXPECT_EQ(Cell<QLineEdit>(*again, 4, kArgument)->text(), QString::fromUtf8("Žluťoučký kůň"));
+    // The narrow column shows the start of a text; the tip shows it whole.
+    EXPECT_TRUE(Cell<QLineEdit>(*again, 4, kArgument)
+                    ->toolTip()
+                    .startsWith(QString::fromUtf8("<p>Žluťoučký kůň</p>")));
 
     // A row removed and OK: exactly its units go.
     Table(*again)->setCurrentCell(3, kOn);
