@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -51,7 +52,15 @@ TEST(FormNastaveni, HasEveryControlOnItsPage) {
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Nastavení"));
     EXPECT_EQ(form.size(), QSize(686, 261));
     auto* pages = Find<QTabWidget>(form, "PageControl1");
-    ASSERT_EQ(pages->count(), 10);
+    ASSERT_EQ(pages->count(), 11); // the kinds' pages, then the servers' page
+    EXPECT_EQ(pages->tabText(10), QStringLiteral("SERVERY"));
+    // Every caption in view in the fixed width: the row has no scroll buttons.
+    form.show();
+    QApplication::processEvents();
+    for (int i = 0; i < pages->count(); ++i)
+        EXPECT_LE(pages->tabBar()->mapTo(&form, pages->tabBar()->tabRect(i).bottomRight()).x(),
+                  form.width())
+            << pages->tabText(i).toStdString();
     const struct {
         const char* caption;
         std::vector<const char*> controls;
@@ -81,7 +90,9 @@ TEST(FormNastaveni, HasEveryControlOnItsPage) {
         ASSERT_NE(timeGroup, nullptr);
         EXPECT_EQ(timeGroup->title(), QString::fromUtf8(" Čas zobrazení [s]: "));
     }
+    // The display times (the servers' page has ports and waits of its own).
     for (auto* spin : form.findChildren<QSpinBox*>()) {
+        if (spin->objectName().startsWith(QStringLiteral("SpinEdit_Servery_"))) continue;
         EXPECT_EQ(spin->minimum(), 0);
         EXPECT_EQ(spin->maximum(), 60);
     }
