@@ -7,6 +7,7 @@
 // A stored password is never shown: its field stays empty, and an empty field keeps it as it is;
 // what is typed there replaces it. Saving writes only the changed values (UlozServery).
 
+#include "app/settings/settings_page.h"
 #include "common/servers.h"
 
 #include <QWidget>
@@ -22,9 +23,6 @@ class QPushButton;
 class QSpinBox;
 class QStackedWidget;
 struct TSourceCheck;
-
-// The page's caption in the dialog and in the hints of the kinds' errors.
-inline constexpr char kServersPageTitle[] = "SERVERY";
 
 class TServersPage : public QWidget {
     Q_OBJECT
