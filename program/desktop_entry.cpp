@@ -112,7 +112,10 @@ std::string DesktopEntryText(KindTable kinds, const fs::path& program, const fs:
     text += "Icon=" + EntryValue(icon.string()) + '\n';
     text += "Terminal=false\n"
             "Categories=Utility;\n"
-            "StartupNotify=false\n";
+            "StartupNotify=false\n"
+            // The class of the program's windows (Qt gives the application name), by which a
+            // dock joins them to the entry.
+            "StartupWMClass=Hlasovnik\n";
     if (!actions.empty()) text += "Actions=" + actions + '\n';
     return text + sections;
 }
