@@ -88,6 +88,24 @@ struct Transfer {
     std::int64_t total = 0;
 };
 
+// How a transfer ended: libcurl's result and the server's last HTTP status (0 when none came).
+struct Outcome {
+    CURLcode result = CURLE_FAILED_INIT;
+    long status = 0;
+};
+
+// The connect and overall timeouts of a transfer.
+struct Timeouts {
+    long connectMs = 0;
+    long totalMs = 0;
+};
+
+Timeouts CurrentTimeouts() {
+    DownloadState& s = State();
+    std::lock_guard lock(s.mutex);
+    return {s.connectMs, s.totalMs};
+}
+
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
@@ -167,27 +185,19 @@ bool UseCookieStore(const TCurlBinding& curl, CURLSH* share, CURL* e) {
 }
 
 // Prepares an easy handle for the URL.
-Easy NewEasy(const TCurlBinding& curl, CURLSH* share, const std::string& url, Transfer& transfer) {
+Easy NewEasy(const TCurlBinding& curl, CURLSH* share, const std::string& url, Transfer& transfer,
+             const Timeouts& timeouts) {
     Easy easy(curl.easy_init());
     if (!easy) return easy;
     CURL* e = easy.get();
-
-    long connectMs = 0;
-    long totalMs = 0;
-    {
-        DownloadState& s = State();
-        std::lock_guard lock(s.mutex);
-        connectMs = s.connectMs;
-        totalMs = s.totalMs;
-    }
 
     curl.easy_setopt(e, CURLOPT_URL, url.c_str());
     curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl.easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-    curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
-    curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, totalMs);
+    curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeouts.connectMs);
+    curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, timeouts.totalMs);
     curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl.easy_setopt(e, CURLOPT_FAILONERROR, 1L);
     curl.easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
@@ -237,11 +247,15 @@ void ProcessWindowEvents() {
 // Runs the transfers of the URLs, up to `atOnce` of them at the same time, each to its end:
 // bodies[i] is the body of urls[i], and ok[i] tells whether the whole of it arrived. Every
 // transfer keeps its own connect and overall timeout; one waiting for a free place has not yet
-// started its clock. The progress hook sees the bytes of all transfers together.
+// started its clock. The progress hook sees the bytes of all transfers together. `outcomes`, when
+// given, receives how each transfer ended.
 std::vector<bool> FetchAll(const std::vector<std::string>& urls, int atOnce,
-                           std::vector<std::string>& bodies) {
+                           std::vector<std::string>& bodies,
+                           const Timeouts& timeouts = CurrentTimeouts(),
+                           std::vector<Outcome>* outcomes = nullptr) {
     std::vector<bool> ok(urls.size(), false);
     bodies.assign(urls.size(), std::string());
+    if (outcomes) outcomes->assign(urls.size(), Outcome());
     CURLSH* share = nullptr;
     const TCurlBinding* curl = Share(share);
     // Without libcurl every download is a failed one.
@@ -256,7 +270,8 @@ std::vector<bool> FetchAll(const std::vector<std::string>& urls, int atOnce,
     const std::size_t limit = static_cast<std::size_t>(std::max(atOnce, 1));
     const auto startMore = [&] {
         for (; next < urls.size() && active < limit; ++next) {
-            Easy easy = NewEasy(*curl, share, UrlForTransfer(urls[next]), transfers[next]);
+            Easy easy =
+                NewEasy(*curl, share, UrlForTransfer(urls[next]), transfers[next], timeouts);
             if (!easy || curl->multi_add_handle(multi.get(), easy.get()) != CURLM_OK) continue;
             easies[next] = std::move(easy);
             ++active;
@@ -273,6 +288,10 @@ std::vector<bool> FetchAll(const std::vector<std::string>& urls, int atOnce,
             if (it == easies.end()) continue;
             const auto i = static_cast<std::size_t>(it - easies.begin());
             const CURLcode result = msg->data.result;
+            if (outcomes) {
+                (*outcomes)[i].result = result;
+                curl->easy_getinfo(it->get(), CURLINFO_RESPONSE_CODE, &(*outcomes)[i].status);
+            }
             curl->multi_remove_handle(multi.get(), it->get());
             it->reset(); // writes the cookie jar
             --active;
@@ -364,8 +383,7 @@ std::vector<std::string> DownloadTexts(const std::vector<std::string>& urls, int
     return texts;
 }
 
-std::string DownloadTextWithLogin(std::string_view url, std::string_view user,
-                                  std::string_view password) {
+std::string UrlWithLogin(std::string_view url, std::string_view user, std::string_view password) {
     const std::size_t www = url.find("www.");
     if (url.find("http://") == std::string_view::npos || www == std::string_view::npos) return {};
     std::string withLogin(url.substr(0, www));
@@ -374,7 +392,72 @@ std::string DownloadTextWithLogin(std::string_view url, std::string_view user,
     withLogin += PercentEncode(password);
     withLogin += '@';
     withLogin += url.substr(www);
+    return withLogin;
+}
+
+std::string DownloadTextWithLogin(std::string_view url, std::string_view user,
+                                  std::string_view password) {
+    const std::string withLogin = UrlWithLogin(url, user, password);
+    if (withLogin.empty()) return {};
     return DownloadText(withLogin);
+}
+
+TDownloadCheck CheckDownload(std::string_view url, std::chrono::milliseconds connect,
+                             std::chrono::milliseconds total) {
+    TDownloadCheck check;
+    CURLSH* share = nullptr;
+    if (!Share(share)) {
+        check.code = -1;
+        return check;
+    }
+    std::vector<std::string> bodies;
+    std::vector<Outcome> outcomes;
+    const Timeouts timeouts{static_cast<long>(connect.count()), static_cast<long>(total.count())};
+    FetchAll({std::string(url)}, 1, bodies, timeouts, &outcomes);
+    check.code = static_cast<int>(outcomes.front().result);
+    check.status = outcomes.front().status;
+    check.bytes = static_cast<std::int64_t>(bodies.front().size());
+    return check;
+}
+
+std::string DescribeNetFailure(int code) {
+    switch (code) {
+    case -1:
+        return std::string("chybí knihovna libcurl"_cz);
+    case CURLE_OK:
+        return std::string("v pořádku"_cz);
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        return std::string("adresa nemá platný tvar"_cz);
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return std::string("server tohoto jména neexistuje (nebo chybí připojení k síti)"_cz);
+    case CURLE_COULDNT_CONNECT:
+        return std::string("na adrese a portu nic neběží (spojení odmítnuto)"_cz);
+    case CURLE_OPERATION_TIMEDOUT:
+        return std::string("čas na odpověď vypršel"_cz);
+    case CURLE_LOGIN_DENIED:
+    case CURLE_REMOTE_ACCESS_DENIED:
+        return std::string("server odmítl přihlášení"_cz);
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CACERT_BADFILE:
+        return std::string("zabezpečené spojení selhalo (certifikát serveru)"_cz);
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return std::string("server spojení přerušil"_cz);
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_FTP_WEIRD_PASS_REPLY:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+        return std::string("odpověď serveru nedává smysl (jiná služba na tomto portu?)"_cz);
+    case CURLE_TOO_MANY_REDIRECTS:
+        return std::string("server přesměrovává stále dokola"_cz);
+    case CURLE_WRITE_ERROR:
+        return std::string("stránka je příliš velká"_cz);
+    default:
+        return std::string("chyba přenosu č. "_cz) + std::to_string(code);
+    }
 }
 
 void SetDownloadTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {

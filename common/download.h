@@ -44,6 +44,24 @@ std::vector<std::string> DownloadTexts(const std::vector<std::string>& urls, int
 std::string DownloadTextWithLogin(std::string_view url, std::string_view user,
                                   std::string_view password);
 
+// UrlWithLogin's form of the URL: user + ":" + password + "@" (percent-encoded) in front of its
+// first "www."; empty for a URL without "http://" or "www.".
+std::string UrlWithLogin(std::string_view url, std::string_view user, std::string_view password);
+
+// How a trial download went (CheckDownload), for telling a person what answered.
+struct TDownloadCheck {
+    int code = 0;           // libcurl's result (0: the page came whole); -1: no libcurl
+    long status = 0;        // the server's last HTTP status; 0 when no server answered
+    std::int64_t bytes = 0; // the size of the page that came
+};
+// Downloads the URL once with these timeouts (every other download keeps its own) and drops the
+// page; the window keeps painting meanwhile, as for every download.
+TDownloadCheck CheckDownload(std::string_view url, std::chrono::milliseconds connect,
+                             std::chrono::milliseconds total);
+// What a libcurl result (or -1, no libcurl) means, in Czech (Windows-1250): "čas na odpověď
+// vypršel", "na adrese a portu nic neběží (spojení odmítnuto)", …
+std::string DescribeNetFailure(int code);
+
 // The connect timeout and the overall timeout of every following download.
 void SetDownloadTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total);
 // The overall timeout of a download; other waits for a page (the hidden browser) use it too.

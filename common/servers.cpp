@@ -172,6 +172,18 @@ TServery ReadServers(const std::filesystem::path& iniFile) {
     return s;
 }
 
+bool SourceNotSet(std::string_view address, std::string_view builtIn) {
+    return address.empty() || address == builtIn;
+}
+
+bool SourceNotSet(const TServer& server, const TServer& builtIn) {
+    return SourceNotSet(server.Server, builtIn.Server) || server.Uzivatel.empty();
+}
+
+bool PortalNotSet(const TServeryWeb& web) {
+    return SourceNotSet(web.Portal, DefaultServers().Web.Portal) || web.PortalUzivatel.empty();
+}
+
 const TServery& Servers() {
     return Current();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Server addresses and logins: built-in defaults, overridden by Servery.ini in the program folder.
 //
-// Servery.ini is read, never written. Section and key names are ASCII and compared without regard
-// to letter case; values are Windows-1250; a missing key keeps its built-in value:
+// The program reads Servery.ini here; only the settings dialog writes it (settings/servers_file.h).
+// Section and key names are ASCII and compared without regard to letter case; values are
+// Windows-1250 (or UTF-8); a missing key keeps its built-in value:
 //   [Web]          Portal, PortalUzivatel, PortalHeslo, CeskaTelevize, PrimaZoom, KinoSvet,
 //                  NationalGeographic, NationalGeographicPripona, Spektrum, SpektrumHome,
 //                  Letaky, Porovnani, Predpoved, CasPripojeni (s), CasStahovani (s)
@@ -15,6 +16,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 struct TServeryWeb {
     std::string Portal;         // resident portal; keeps "http://" and "www." for the login
@@ -64,6 +66,14 @@ struct TServery {
 TServery DefaultServers();
 // The built-in values overridden by the file (the built-in values alone when it cannot be read).
 TServery ReadServers(const std::filesystem::path& iniFile);
+
+// Whether a source still waits for the user's own setting: its address is empty or still the
+// built-in one, or (a server with a login) its user name is empty. A kind that fails on such a
+// source names the settings page where it is set.
+bool SourceNotSet(std::string_view address, std::string_view builtIn);
+bool SourceNotSet(const TServer& server, const TServer& builtIn);
+// The portal of the departures and journeys: its address, or its login.
+bool PortalNotSet(const TServeryWeb& web);
 
 // The settings in use by the process (the built-in values until LoadServers).
 const TServery& Servers();

@@ -101,6 +101,16 @@ std::string SqlValue(const TSQL& sql, int row, int column);
 // 0, 1 (closing failed) or 2 (releasing the rows failed).
 int SqlClose(TSQL& sql);
 
+// Tries a login at a server with no database chosen: one connection attempt that waits at most
+// these times (connecting, then each exchange), closed at once; the local server is never started
+// for it and `Databaze` is not touched. The window keeps painting meanwhile. 0 when the server
+// accepted the login; otherwise the client's error number (1045 the login refused, 2002 and 2003
+// nothing answered or not in time, 2005 the host unknown, 2013 the connection broke), with the
+// client's text in `error`; -1 without the client library.
+int SqlTryLogin(const std::string& host, std::int32_t port, const std::string& user,
+                const std::string& password, int connectSeconds, int answerSeconds,
+                std::string& error);
+
 // A value as an SQL string literal, quotes included, escaped by the client library for the
 // open connection's character set: O'Brien → 'O\'Brien'. Without a connection the bytes are
 // escaped for a single-byte character set.

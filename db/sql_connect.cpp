@@ -19,17 +19,17 @@ std::string OpeningText(const std::string& database, const std::string& step) {
            ")";
 }
 
-// One connection attempt on a fresh handle (the previous one is closed). The client's error
-// number, 0 on success.
+// One connection attempt on a fresh handle (the previous one is closed), with no database chosen
+// when `database` is empty. The client's error number, 0 on success.
 unsigned int Attempt(TSQL& sql, const std::string& host, const std::string& user,
-                     const std::string& password, const std::string& database, std::int32_t port) {
+                     const std::string& password, const std::string& database, std::int32_t port,
+                     const TServeryDatabaze& wait = Servers().Databaze) {
     TMySqlBinding& my = MySqlClient();
     SqlFreeResult(sql);
     MYSQL* previous = sql.Handle;
     sql.Handle = nullptr;
     // A server that never answers must not hold the window for minutes, neither while connecting
     // nor in the middle of a statement.
-    const TServeryDatabaze& wait = Servers().Databaze;
     const unsigned int connectTimeout = static_cast<unsigned int>(wait.CasPripojeni);
     const unsigned int answerTimeout = static_cast<unsigned int>(wait.CasOdpovedi);
     ++my.connectCalls;
@@ -46,7 +46,8 @@ unsigned int Attempt(TSQL& sql, const std::string& host, const std::string& user
         my.mysql_options(handle, MYSQL_OPT_READ_TIMEOUT, &answerTimeout);
         my.mysql_options(handle, MYSQL_OPT_WRITE_TIMEOUT, &answerTimeout);
         my.mysql_real_connect(handle, host.c_str(), user.c_str(), password.c_str(),
-                              database.c_str(), static_cast<unsigned int>(port), nullptr, 0);
+                              database.empty() ? nullptr : database.c_str(),
+                              static_cast<unsigned int>(port), nullptr, 0);
         rc = my.mysql_errno(handle);
     });
     sql.Handle = handle;
@@ -244,4 +245,23 @@ int SqlCloseConnection(TSQL& sql) {
         for (TSQL_Login* log : {&sql.QueryLog, &sql.ErrorLog, &sql.SlowLog})
             if (!log->FileName.empty()) DisarmSqlLog(*log);
     return 0;
+}
+
+int SqlTryLogin(const std::string& host, std::int32_t port, const std::string& user,
+                const std::string& password, int connectSeconds, int answerSeconds,
+                std::string& error) {
+    TMySqlBinding& my = MySqlClient();
+    if (my.Status() != TMySqlBinding::Ready) {
+        error = std::string(kMySqlClientMissing);
+        return -1;
+    }
+    TSQL sql;
+    TServeryDatabaze wait;
+    wait.CasPripojeni = connectSeconds;
+    wait.CasOdpovedi = answerSeconds;
+    const unsigned int rc = Attempt(sql, host, user, password, "", port, wait);
+    error = rc != 0 ? SqlClientError(sql) : std::string();
+    if (sql.Handle) SqlRunBlocking([&] { my.mysql_close(sql.Handle); });
+    sql.Handle = nullptr;
+    return static_cast<int>(rc);
 }

@@ -10,10 +10,14 @@
 //   HLASOVNIK_SCREENSHOT  a file: the canvas is written there as PNG after the first display and
 //                         after every key
 //   HLASOVNIK_TRANSCRIPT  set: every spoken phrase is written to standard error as one line
+//
+// hlasovnik --install-desktop | --remove-desktop: puts the program of this folder into the
+// desktop's application menu, or takes it out (program/desktop_entry.h).
 
 #include <QApplication>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +32,7 @@
 #include "plan/plan_command.h"
 #include "platform/qpa_choice.h"
 #include "platform/single_instance.h"
+#include "program/desktop_entry.h"
 #include "program/kinds_table.h"
 
 int main(int argc, char** argv) {
@@ -38,10 +43,18 @@ int main(int argc, char** argv) {
         return PlanCommand(rest, PlanKindsOf(SettingsPages(ProgramKinds())), ProgramFolder(),
                            stdout, stderr);
     }
+
+    if (argc == 2)
+        if (const auto code = RunDesktopEntryOption(
+                argv[1], ProgramKinds(), std::filesystem::read_symlink("/proc/self/exe")))
+            return *code;
+
     // On a Wayland desktop the window runs through XWayland, where it can be centred and on top.
     ApplyQpaPlatformChoice();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Hlasovnik"));
+    // The windows belong to the installed desktop entry (desktop_entry.h).
+    app.setDesktopFileName(QStringLiteral("hlasovnik"));
 
     // One instance per first parameter, exactly as typed.
     SingleInstance instance(InstanceKey(argc > 1 ? argv[1] : ""));

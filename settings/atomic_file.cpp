@@ -107,13 +107,15 @@ void SyncFolder(const fs::path& folder) {
     close(fd);
 }
 
-// Overwrites an existing regular file in place: the bytes, then the length, then the disk.
-int OverwriteInPlace(const fs::path& file, std::string_view bytes) {
+// Overwrites an existing regular file in place: the mode when one is asked for, the bytes, then
+// the length, then the disk.
+int OverwriteInPlace(const fs::path& file, std::string_view bytes, int mode) {
     Descriptor fd(open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) return errno;
     struct stat st {};
     if (fstat(fd.get(), &st) != 0) return errno;
     if (!S_ISREG(st.st_mode)) return EINVAL;
+    if (mode >= 0 && fchmod(fd.get(), static_cast<mode_t>(mode)) != 0) return errno;
     if (!WriteAll(fd.get(), bytes)) return errno;
     if (ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) return errno;
     if (fsync(fd.get()) != 0) return errno;
@@ -135,7 +137,7 @@ bool IsRunning(pid_t pid) {
 
 } // namespace
 
-int ReplaceFileAtomically(const fs::path& target, std::string_view bytes) {
+int ReplaceFileAtomically(const fs::path& target, std::string_view bytes, int mode) {
     std::error_code ec;
     fs::path file = target;
     if (fs::is_symlink(file, ec)) {
@@ -152,12 +154,15 @@ int ReplaceFileAtomically(const fs::path& target, std::string_view bytes) {
     TempFile temp(file);
     if (temp.error() != 0) {
         const int error = temp.error();
-        if (exists && (error == EACCES || error == EPERM) && OverwriteInPlace(file, bytes) == 0)
+        if (exists && (error == EACCES || error == EPERM) &&
+            OverwriteInPlace(file, bytes, mode) == 0)
             return 0;
         return error;
     }
-    const mode_t mode = exists ? (old.st_mode & 07777) : CreationMode();
-    if (fchmod(temp.fd(), mode) != 0) return errno;
+    const mode_t newMode = mode >= 0 ? static_cast<mode_t>(mode)
+                           : exists  ? (old.st_mode & 07777)
+                                     : CreationMode();
+    if (fchmod(temp.fd(), newMode) != 0) return errno;
     if (!WriteAll(temp.fd(), bytes)) return errno;
     if (fsync(temp.fd()) != 0) return errno;
     if (!temp.Close()) return errno;

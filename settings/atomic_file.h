@@ -12,9 +12,12 @@
 // when the target is neither a regular file nor missing: a FIFO or a device is never replaced,
 // EISDIR for a folder). A symbolic link is followed, so the file it names is replaced and the link
 // stays. A new file gets the permissions a plain create would give it, a replaced one keeps its
-// own. When the folder refuses the temporary file but the target itself is writable (a folder
-// that belongs to someone else), the target is overwritten in place and flushed instead.
-int ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+// own; with `mode` (such as 0600 for a file holding passwords) the file gets those instead, and
+// never holds the bytes with any other. When the folder refuses the temporary file but the target
+// itself is writable (a folder that belongs to someone else), the target is overwritten in place
+// and flushed instead (after taking `mode`, which only its owner can give it).
+int ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                          int mode = -1);
 
 // Removes the temporary copies of the files `names` in `folder` that no running process writes
 // any more: the copies of a save that was killed. A copy carries the writer's process number;

@@ -91,27 +91,44 @@ std::optional<std::int32_t> ParseProfileInteger(std::string_view text) {
 
 TProfile TProfile::Parse(std::string_view bytes) {
     TProfile profile;
+    bool usualFound = false;
     std::size_t start = 0;
     while (start < bytes.size()) {
         const auto end = bytes.find_first_of("\r\n", start);
         if (end == std::string_view::npos) {
             profile.lines_.emplace_back(bytes.substr(start));
+            profile.ends_.emplace_back();
+            profile.endedWithLineEnd_ = false;
             break;
         }
         profile.lines_.emplace_back(bytes.substr(start, end - start));
         start = end + 1;
         if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
+        profile.ends_.emplace_back(bytes.substr(end, start - end));
+        if (!usualFound) profile.usualEnd_ = profile.ends_.back();
+        usualFound = true;
     }
     return profile;
 }
 
-std::string TProfile::Serialize() const {
+std::string TProfile::Serialize(LineEnds ends) const {
     std::string out;
-    for (const auto& line : lines_) {
-        out += line;
-        out += "\r\n";
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        out += lines_[i];
+        if (ends == LineEnds::CrLf) {
+            out += "\r\n";
+            continue;
+        }
+        const bool last = i + 1 == lines_.size();
+        if (last && !endedWithLineEnd_) break;
+        out += ends_[i].empty() ? usualEnd_ : ends_[i];
     }
     return out;
+}
+
+void TProfile::InsertLine(std::size_t at, std::string line) {
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    ends_.insert(ends_.begin() + static_cast<std::ptrdiff_t>(at), std::string());
 }
 
 std::optional<TProfile::Range> TProfile::FindSection(std::string_view section) const {
@@ -166,8 +183,8 @@ void TProfile::WriteString(std::string_view section, std::string_view key, std::
     const std::string text = StoredValue(value);
     const auto range = FindSection(section);
     if (!range) {
-        lines_.push_back("[" + std::string(Trim(section)) + "]");
-        lines_.push_back(std::string(Trim(key)) + "=" + text);
+        InsertLine(lines_.size(), "[" + std::string(Trim(section)) + "]");
+        InsertLine(lines_.size(), std::string(Trim(key)) + "=" + text);
         return;
     }
     if (const auto line = FindKey(*range, key)) {
@@ -178,8 +195,7 @@ void TProfile::WriteString(std::string_view section, std::string_view key, std::
     // After the section's last non-blank line, so blank lines before the next section stay there.
     std::size_t at = range->end;
     while (at > range->header + 1 && Trim(lines_[at - 1]).empty()) --at;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
-                  std::string(Trim(key)) + "=" + text);
+    InsertLine(at, std::string(Trim(key)) + "=" + text);
 }
 
 void TProfile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {

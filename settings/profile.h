@@ -8,7 +8,7 @@
 // - lines without '=' and keys before the first section are not keys;
 // - writing a key replaces the value of the first such key in place, adds a missing key after the
 //   last line of its section and a missing section at the end; every other line stays as it was.
-// Text is Windows-1250 bytes; lines end in CR LF when written.
+// Text is Windows-1250 bytes; lines end in CR LF when written, or each as it was read when asked.
 
 #include <cstdint>
 #include <optional>
@@ -21,8 +21,14 @@ public:
     TProfile() = default;
     // Takes the bytes of a file; LF, CR LF and CR all end a line.
     static TProfile Parse(std::string_view bytes);
-    // The file's bytes, every line ended by CR LF.
-    std::string Serialize() const;
+
+    enum class LineEnds {
+        CrLf,   // every line ended by CR LF
+        AsRead, // every line read keeps its own end, and a file that ended without one still
+                // does; a line added ends as the file's first line did (CR LF in an empty file)
+    };
+    // The file's bytes. Read with AsRead and left unchanged, they are the bytes parsed.
+    std::string Serialize(LineEnds ends = LineEnds::CrLf) const;
 
     // The value, or nothing when the section or key is missing.
     std::optional<std::string> Find(std::string_view section, std::string_view key) const;
@@ -49,7 +55,14 @@ private:
     std::optional<Range> FindSection(std::string_view section) const;
     std::optional<std::size_t> FindKey(const Range& range, std::string_view key) const;
 
+    // Adds a line before `at`; its end is the file's usual one.
+    void InsertLine(std::size_t at, std::string line);
+
     std::vector<std::string> lines_;
+    // Each line's end as read ("" for a line added, and for a last line that had none).
+    std::vector<std::string> ends_;
+    std::string usualEnd_ = "\r\n"; // the end of the first line read that had one
+    bool endedWithLineEnd_ = true;  // the bytes read ended with a line end (or were empty)
 };
 
 // Integer text as the profile readers take it; nothing when it is not a number in range.

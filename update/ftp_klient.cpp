@@ -220,6 +220,7 @@ void NastavitFTPOkno(TFTP_VyrobaOkna vyroba) {
 int TFTP_Klient::Init(const std::string& host, const std::string& user, const std::string& folder,
                       const std::string& password, bool sOknem, TFTP_Prubeh* cizi, int port) {
     Odpojit();
+    KodPrenosu = CURLE_FAILED_INIT;
     if (sOknem && VyrobaOkna()) Okno = VyrobaOkna()();
     Cizi = cizi;
     // The watchdog: the connect, login, folder and type together get its bound.
@@ -227,7 +228,10 @@ int TFTP_Klient::Init(const std::string& host, const std::string& user, const st
 
     auto spojeni = std::make_unique<Spojeni>();
     spojeni->curl = Curl();
-    if (!spojeni->curl) return kFtpChybaKlienta;
+    if (!spojeni->curl) {
+        KodPrenosu = -1;
+        return kFtpChybaKlienta;
+    }
     spojeni->easy = spojeni->curl->easy_init();
     spojeni->multi = spojeni->curl->multi_init();
     if (!spojeni->easy || !spojeni->multi) return kFtpChybaKlienta;
@@ -249,6 +253,7 @@ int TFTP_Klient::Init(const std::string& host, const std::string& user, const st
     spojeni->Prepare(Url(""));
     spojeni->curl->easy_setopt(spojeni->easy, CURLOPT_NOBODY, 1L);
     CURLcode result = spojeni->Run(deadline, fired);
+    KodPrenosu = result;
     if (result != CURLE_OK)
         return !fired && result == CURLE_REMOTE_ACCESS_DENIED ? kFtpChybaAdresare
                                                               : kFtpChybaPripojeni;
@@ -258,6 +263,7 @@ int TFTP_Klient::Init(const std::string& host, const std::string& user, const st
     const Slist type = Commands({"TYPE I"});
     spojeni->curl->easy_setopt(spojeni->easy, CURLOPT_QUOTE, type.get());
     result = spojeni->Run(deadline, fired);
+    KodPrenosu = result;
     if (result != CURLE_OK) return fired ? kFtpChybaPripojeni : kFtpChybaTypu;
     Klient = std::move(spojeni);
     return kFtpPripojeno;

@@ -85,6 +85,9 @@ public:
     // True while the connection may be used (after a successful Init, before Odpojit and before
     // the watchdog fired).
     bool Pripojeno() const;
+    // libcurl's result of the last Init's step that ran (0 after a connection, a timeout when the
+    // watchdog fired, -1 without libcurl), to say why a connection failed (DescribeNetFailure).
+    int PosledniKod() const { return KodPrenosu; }
 
     // The certificates to trust instead of the system's store (tests); empty for the store.
     static void NastavitCertifikaty(const std::filesystem::path& caFile);
@@ -110,4 +113,5 @@ private:
     std::vector<std::string> Adresar;
     bool Absolutni = false;
     std::string Zaklad; // "ftp://host:port/"
+    int KodPrenosu = 0;
 };

@@ -63,9 +63,12 @@ protected:
         host_.DrawPanel(cx, cy, width, height);
     }
     void Present() { host_.Present(); }
-    void AnnounceError(std::string_view text, int code) { host_.AnnounceError(text, code); }
-    void AnnounceErrorInPlace(std::string_view text, int code) {
-        host_.AnnounceErrorInPlace(text, code);
+    // `settingsPage`: the settings page where the failed source is set (KindHost).
+    void AnnounceError(std::string_view text, int code, std::string_view settingsPage = {}) {
+        host_.AnnounceError(text, code, settingsPage);
+    }
+    void AnnounceErrorInPlace(std::string_view text, int code, std::string_view settingsPage = {}) {
+        host_.AnnounceErrorInPlace(text, code, settingsPage);
     }
     void EnableCloseTimer(bool enabled) { host_.EnableCloseTimer(enabled); }
     // The page-load bar for as long as the returned scope lives: hold it over the download.

@@ -203,27 +203,46 @@ void TForm1::Timer_KonecTimer() {
 
 // --- Error announcement ---------------------------------------------------------------------
 
-void TForm1::AnnounceError(std::string_view text, int code) {
-    ShowError(text, code, true);
+void TForm1::AnnounceError(std::string_view text, int code, std::string_view settingsPage) {
+    ShowError(text, code, settingsPage, true);
 }
 
-void TForm1::AnnounceErrorInPlace(std::string_view text, int code) {
-    ShowError(text, code, false);
+void TForm1::AnnounceErrorInPlace(std::string_view text, int code, std::string_view settingsPage) {
+    ShowError(text, code, settingsPage, false);
 }
 
-void TForm1::ShowError(std::string_view text, int code, bool fitWindow) {
+void TForm1::ShowError(std::string_view text, int code, std::string_view settingsPage,
+                       bool fitWindow) {
     ShortCloseTime = true;
+    errorSettingsPage_ = std::string(settingsPage);
+    // Where the failed source is set, in small grey type under the red text.
+    const std::string hint = settingsPage.empty() ? std::string()
+                                                  : std::string("Nastavení (Ctrl+Enter) » "_cz) +
+                                                        std::string(settingsPage);
+    canvas_.font.size = 11;
+    canvas_.font.style = 0;
+    const QSize hintExtent = hint.empty() ? QSize() : TextExtent(canvas_, hint);
+    const int hintHeight = hint.empty() ? 0 : hintExtent.height() + 4;
+
     canvas_.font.size = 24;
     canvas_.font.style = fsBold;
     canvas_.font.color = 0x0000FF;
     const QSize extent = TextExtent(canvas_, text);
-    const int w = static_cast<int>(std::nearbyint(extent.width() * 1.1));
-    const int h = static_cast<int>(std::nearbyint(extent.height() * 1.1));
+    const int textHeight = static_cast<int>(std::nearbyint(extent.height() * 1.1));
+    const int w =
+        static_cast<int>(std::nearbyint(std::max(extent.width(), hintExtent.width()) * 1.1));
+    const int h = textHeight + hintHeight;
     if (fitWindow) FitWindow(w + 30, h + 30);
     const int cx = image_.width() / 2;
     const int cy = image_.height() / 2;
     DrawPanel(cx, cy, w, h);
-    DrawText(canvas_, cx, cy, 0, text, haCenter, vaCenter);
+    DrawText(canvas_, cx, cy - hintHeight / 2, 0, text, haCenter, vaCenter);
+    if (!hint.empty()) {
+        canvas_.font.size = 11;
+        canvas_.font.style = 0;
+        canvas_.font.color = 0x505050;
+        DrawText(canvas_, cx, cy - h / 2 + textHeight, 0, hint, haCenter, vaTop);
+    }
     closeInterval_ = SecondsToMilliseconds(Ini.Obecne.CasChyby);
     EnableCloseTimer(closeEnabled_);
     Present();
@@ -339,7 +358,9 @@ void TForm1::UpdateMenuItems() {
 
 void TForm1::MenuNastaveniClick() {
     timer_Konec_.stop();
-    if (EditSettings(SettingsPages(setup_.kinds), Kind, Ini, setup_.programFolder, this)) {
+    // After an error that named a settings page, the settings open on it.
+    if (EditSettings(SettingsPages(setup_.kinds), Kind, Ini, setup_.programFolder, this,
+                     errorSettingsPage_)) {
         ArmCloseTimer();
         Restart();
     } else {

@@ -90,8 +90,13 @@ public:
     void DrawNavigationBar(const std::vector<std::string>& labels, int selected,
                            const NavigationActions* actions) override;
     void ListKeyDown(int key) override;
-    void AnnounceError(std::string_view text, int code) override;
-    void AnnounceErrorInPlace(std::string_view text, int code) override;
+    using KindHost::AnnounceError;
+    using KindHost::AnnounceErrorInPlace;
+    void AnnounceError(std::string_view text, int code, std::string_view settingsPage) override;
+    void AnnounceErrorInPlace(std::string_view text, int code,
+                              std::string_view settingsPage) override;
+    // The settings page the last error named ("" when none): the settings open on it.
+    const std::string& ErrorSettingsPage() const { return errorSettingsPage_; }
     void ArmCloseTimer() override;
     void Restart() override;
     void RestartAs(std::string keyword) override;
@@ -162,7 +167,7 @@ protected:
 private:
     void CreatePopupMenu();
     // The error panel and its phrase; the window is sized to the panel only with `fitWindow`.
-    void ShowError(std::string_view text, int code, bool fitWindow);
+    void ShowError(std::string_view text, int code, std::string_view settingsPage, bool fitWindow);
     // Runs a modal dialog with the close countdown held.
     void HoldCloseTimer(const std::function<void()>& dialog);
     int KindDisplayTime() const;
@@ -187,4 +192,5 @@ private:
     QMenu* popupMenu_ = nullptr;
     QAction* menuTisk_ = nullptr;
     std::unique_ptr<DisplayKind> kind_;
+    std::string errorSettingsPage_;
 };

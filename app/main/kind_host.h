@@ -38,10 +38,18 @@ public:
     // Shows the canvas now; a kind that blocks on a download calls it to keep the window current.
     virtual void Present() = 0;
     // The error in red on a panel, spoken with its code; the window closes after the error time.
-    virtual void AnnounceError(std::string_view text, int code) = 0;
+    // With `settingsPage` (the caption of a page of the settings dialog, Windows-1250, such as
+    // "SERVERY") one small line under the red text names where the failed source is set, and the
+    // settings open on that page; the line is drawn, not spoken.
+    virtual void AnnounceError(std::string_view text, int code, std::string_view settingsPage) = 0;
+    void AnnounceError(std::string_view text, int code) { AnnounceError(text, code, {}); }
     // The same error on a panel in the middle of what the kind has drawn, without resizing the
     // window: the kind's heading and logo stay in view around it.
-    virtual void AnnounceErrorInPlace(std::string_view text, int code) = 0;
+    virtual void AnnounceErrorInPlace(std::string_view text, int code,
+                                      std::string_view settingsPage) = 0;
+    void AnnounceErrorInPlace(std::string_view text, int code) {
+        AnnounceErrorInPlace(text, code, {});
+    }
 
     // The close countdown: arm it for the kind's display time, pause and resume it, or set its
     // interval (0: the window stays until closed by hand).

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/dialogs.h"
 #include "app/settings/plan_page.h"
+#include "app/settings/servers_page.h"
 #include "common/cp1250.h"
 #include "common/paths.h"
 
@@ -166,7 +167,7 @@ private:
 
 TForm_Nastaveni::TForm_Nastaveni(TIni& ini, const fs::path& programFolder,
                                  std::span<const SettingsPageEntry> kindPages, int kind,
-                                 QWidget* parent)
+                                 QWidget* parent, std::string_view firstPage)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ini_(ini), original_(ini), programFolder_(programFolder) {
@@ -185,7 +186,7 @@ TForm_Nastaveni::TForm_Nastaveni(TIni& ini, const fs::path& programFolder,
     bold.setBold(true);
     pages->tabBar()->setFont(bold);
     // The captions side by side in the fixed width: the general page, then the kinds in order.
-    pages->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 4px; }"));
+    pages->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 3px; }"));
     pages->setUsesScrollButtons(false);
     pages->addTab(MakeGeneralPage(), Ui("OBECNÉ"));
     int shownFirst = 0;
@@ -195,6 +196,10 @@ TForm_Nastaveni::TForm_Nastaveni(TIni& ini, const fs::path& programFolder,
     }
     plan_ = new PlanPage(programFolder, PlanKindsOf(kindPages), this);
     pages->addTab(plan_, Ui("PLÁN"));
+    servers_ = new TServersPage(programFolder_);
+    pages->addTab(servers_, Ui(kServersPageTitle));
+    for (int i = 0; i < pages->count(); ++i)
+        if (!firstPage.empty() && pages->tabText(i) == ToQString(firstPage)) shownFirst = i;
     layout->addWidget(pages, 1);
 
     auto* panel = new QWidget(this);
@@ -388,6 +393,8 @@ void TForm_Nastaveni::Store() {
 }
 
 void TForm_Nastaveni::accept() {
+    // A source being tried ends within its own wait; the dialog closes after that.
+    if (servers_->Busy() || !servers_->Save()) return;
     Store();
     std::vector<TIniChyba> chyby;
     if (UlozIni(ini_, programFolder_, &chyby) != 0) {
@@ -402,13 +409,14 @@ void TForm_Nastaveni::accept() {
 }
 
 void TForm_Nastaveni::reject() {
+    if (servers_->Busy()) return;
     static_cast<TIniHodnoty&>(ini_) = original_;
     QDialog::reject();
 }
 
 bool EditSettings(std::span<const SettingsPageEntry> kindPages, int kind, TIni& ini,
-                  const fs::path& programFolder, QWidget* parent) {
-    TForm_Nastaveni dialog(ini, programFolder, kindPages, kind, parent);
+                  const fs::path& programFolder, QWidget* parent, std::string_view firstPage) {
+    TForm_Nastaveni dialog(ini, programFolder, kindPages, kind, parent, firstPage);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = dialog.frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());

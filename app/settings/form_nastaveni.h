@@ -19,6 +19,7 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
+class TServersPage;
 
 class TForm_Nastaveni : public QDialog {
     Q_OBJECT
@@ -28,10 +29,11 @@ public:
     // first field. `kindPages` are the pages after the general one. On "OK" the changed
     // controls are stored into `ini` and saved (UlozIni); when the save fails the dialog says
     // which file could not be written and stays open, and "Storno" then returns `ini` to the
-    // values it had.
+    // values it had. `firstPage`, when it names a page by its caption (Windows-1250, such as
+    // "SERVERY"), is shown first instead.
     TForm_Nastaveni(TIni& ini, const std::filesystem::path& programFolder,
                     std::span<const SettingsPageEntry> kindPages, int kind,
-                    QWidget* parent = nullptr);
+                    QWidget* parent = nullptr, std::string_view firstPage = {});
 
     void accept() override;
     void reject() override;
@@ -76,12 +78,14 @@ private:
     std::vector<TextBinding> texts_;
     std::vector<MemoBinding> memos_;
     PlanPage* plan_ = nullptr; // the plan of starts, saved on its own beside the record
+    TServersPage* servers_ = nullptr;
 };
 
 // Opens the settings dialog modally on the page of `kind` and returns true when the user confirmed
 // with "OK" (the record then holds the new values); false leaves the record unchanged.
 bool EditSettings(std::span<const SettingsPageEntry> kindPages, int kind, TIni& ini,
-                  const std::filesystem::path& programFolder, QWidget* parent = nullptr);
+                  const std::filesystem::path& programFolder, QWidget* parent = nullptr,
+                  std::string_view firstPage = {});
 
 // The sound sets: names of the direct sub-folders of <programFolder>/Wav, sorted, at most 1000
 // (Windows-1250). Empty when the folder is missing. The stored set whose folder is missing stays

@@ -25,6 +25,10 @@ protected:
     ~SettingsPage() = default;
 };
 
+// The caption of the page of the servers and logins (Servery.ini), after the kinds' pages; the
+// kinds' errors name it where a source was never set.
+inline constexpr char kServersPageTitle[] = "SERVERY";
+
 // One page of the dialog after the general one.
 struct SettingsPageEntry {
     int kind;                 // the display kind whose settings open on this page

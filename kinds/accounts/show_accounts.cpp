@@ -62,16 +62,19 @@ void AccountsKind::ShowAccounts() {
     }
     FitWindow(920, 450);
     const TServer& server = Servers().DomUcto;
+    // Where to look when the server was never set.
+    const std::string_view settingsPage =
+        SourceNotSet(server, DefaultServers().DomUcto) ? kServersPageTitle : "";
     // Only a server of this computer can be seen not to run; a remote one shows in the connection.
     if (IsLocalSqlHost(server.Server) && !SqlServerRunning(Databaze.Server)) {
-        AnnounceError("Služba MySQL na tomto počítači zřejmě neběží..."_cz, 0);
+        AnnounceError("Služba MySQL na tomto počítači zřejmě neběží..."_cz, 0, settingsPage);
         return;
     }
     Present();
 
     AccountsDatabase database;
     if (!database.Open(server)) {
-        AnnounceError("Domácí účetnictví: chyba v připojení k databázi..."_cz, 0);
+        AnnounceError("Domácí účetnictví: chyba v připojení k databázi..."_cz, 0, settingsPage);
         return;
     }
     const TDateTime today = Today();

@@ -87,7 +87,11 @@ void StopDeparturesKind::ShowStopDepartures() {
     std::vector<TTOdj_Separ> departures;
     int count = 0;
     if (!ReadDepartureTable(page, rows, departures, count)) {
-        AnnounceError("Odjezdy MHD se nepodařilo načíst..."_cz, 0);
+        // Where to look when the portal or the stop was never set.
+        const std::string_view settingsPage = PortalNotSet(web)          ? kServersPageTitle
+                                              : Ini.MHD.Zastavka.empty() ? "MHD"
+                                                                         : "";
+        AnnounceError("Odjezdy MHD se nepodařilo načíst..."_cz, 0, settingsPage);
         return;
     }
 

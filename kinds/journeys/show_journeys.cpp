@@ -12,6 +12,7 @@
 #include "common/cp1250.h"
 #include "common/czech_dates.h"
 #include "common/drawing.h"
+#include "common/servers.h"
 #include "common/wait_cursor.h"
 #include "kinds/journeys/journey_parts.h"
 #include "kinds/journeys/journeys_reader.h"
@@ -145,7 +146,7 @@ void JourneysKind::ShowJourneys(const std::string& date, const std::string& time
     SetFont(c, 24, fsBold, kDarkBlue);
     const TPoleString& destinations = Ini.Doprava.Destinace;
     if (destinations.empty()) {
-        AnnounceError("Nebyly zadány žádné destinace..."_cz, 0);
+        AnnounceError("Nebyly zadány žádné destinace..."_cz, 0, "DOPRAVA");
         return;
     }
     if (JourneyDestination >= static_cast<int>(destinations.size())) JourneyDestination = 0;
@@ -170,14 +171,16 @@ void JourneysKind::ShowJourneys(const std::string& date, const std::string& time
             count = ReadJourneys(Doprava, date, time, direction01, JourneyDestination);
         }
     }
+    // The number alone tells the user nothing: the line names where the planner is set.
     if (count < 0) {
         AnnounceError(std::string("Při zjišťování dopravního spojení došlo k chybě č. "_cz) +
                           std::to_string(count),
-                      count);
+                      count, kServersPageTitle);
         return;
     }
     if (Doprava.Spoje.empty()) {
-        AnnounceError("Nebylo zjištěno žádné dopravní spojení..."_cz, count);
+        AnnounceError("Nebylo zjištěno žádné dopravní spojení..."_cz, count,
+                      PortalNotSet(Servers().Web) ? kServersPageTitle : "");
         return;
     }
 

@@ -185,7 +185,10 @@ void LeafletKind::ShowLeaflet(std::uint8_t chapter) {
     }
     if (!chapters) {
         albert.Zbozi.clear();
-        AnnounceErrorInPlace("Albert: nebyly načteny žádné kapitoly..."_cz, 0);
+        AnnounceErrorInPlace("Albert: nebyly načteny žádné kapitoly..."_cz, 0,
+                             SourceNotSet(Servers().Web.Letaky, DefaultServers().Web.Letaky)
+                                 ? kServersPageTitle
+                                 : "");
         return;
     }
 
@@ -232,9 +235,10 @@ void LeafletKind::ShowLeaflet(std::uint8_t chapter) {
 
     if (code != 0) {
         // Over the rows, with the heading and the status line still in view.
+        // The number alone tells the user nothing: the line names where the site is set.
         AnnounceErrorInPlace(std::string("Při načtení akčních slev nastala chyba číslo "_cz) +
                                  std::to_string(code),
-                             code);
+                             code, kServersPageTitle);
         return;
     }
     TWavy& speech = Speech();

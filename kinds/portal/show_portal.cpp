@@ -79,6 +79,10 @@ void PortalKind::ShowPortal() {
     Present();
 
     const TServeryMarela& server = Servers().Marela;
+    const TServeryMarela builtIn = DefaultServers().Marela;
+    // Where to look when the database or the user's own login was never set.
+    const bool serverNotSet = SourceNotSet(server, builtIn);
+    const bool loginNotSet = SourceNotSet(server.Login, builtIn.Login);
     TPortalData& data = Data;
     data = TPortalData{};
     {
@@ -86,7 +90,8 @@ void PortalKind::ShowPortal() {
         std::string error;
         if (SqlOpen(Databaze, server.Server, server.Uzivatel, error, server.Port, kDatabase,
                     server.Heslo) != 0) {
-            AnnounceError("Marela: chyba v připojení k databázi..."_cz, 1);
+            AnnounceError("Marela: chyba v připojení k databázi..."_cz, 1,
+                          serverNotSet ? kServersPageTitle : "");
             return;
         }
         switch (ReadPortal(Databaze, server.Login, Now(), data)) {
@@ -96,7 +101,8 @@ void PortalKind::ShowPortal() {
             AnnounceError("Marela: chyba v dotazu na přístupy..."_cz, 4);
             return;
         default:
-            AnnounceError("Marela: nenalezen žádný přístup..."_cz, 5);
+            AnnounceError("Marela: nenalezen žádný přístup..."_cz, 5,
+                          loginNotSet ? kServersPageTitle : "");
             return;
         }
     }

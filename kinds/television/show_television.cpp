@@ -17,6 +17,7 @@
 #include "kinds/television/schedule_readers.h"
 #include "kinds/television/schedule_times.h"
 #include "kinds/television/tv_logos.h"
+#include "kinds/television/tv_programme.h"
 #include "kinds/television/watch_list.h"
 
 namespace {
@@ -172,7 +173,11 @@ void TelevisionKind::ShowTelevision(int channel) {
     }
     if (!loaded) {
         Porady.clear();
-        AnnounceErrorInPlace("Televize: chyba při načítání programu..."_cz, 0);
+        const TvSite site = TvChannels[static_cast<std::size_t>(channel)].Web;
+        const bool notSet =
+            SourceNotSet(SiteAddress(site), SiteAddress(site, DefaultServers().Web));
+        AnnounceErrorInPlace("Televize: chyba při načítání programu..."_cz, 0,
+                             notSet ? kServersPageTitle : "");
         return;
     }
 

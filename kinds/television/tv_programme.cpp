@@ -3,7 +3,10 @@
 #include "common/servers.h"
 
 std::string SiteAddress(TvSite site) {
-    const TServeryWeb& web = Servers().Web;
+    return SiteAddress(site, Servers().Web);
+}
+
+std::string SiteAddress(TvSite site, const TServeryWeb& web) {
     switch (site) {
     case TvSite::CeskaTelevize:
         return web.CeskaTelevize;

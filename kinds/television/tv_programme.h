@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/cp1250.h"
+#include "common/servers.h"
 
 // One programme of a schedule.
 struct TTPorad_Separ {
@@ -59,8 +60,10 @@ inline constexpr std::array<TTvStanice, 10> TvChannels = {{
 // Stands between the channel name and the page text in a reader's input.
 inline constexpr std::string_view ChannelPageSeparator = "\x05pihq9^cp$t#1@d\x04";
 
-// The address of a site (scheme and host, no trailing slash).
+// The address of a site (scheme and host, no trailing slash), as the settings in use give it or
+// as `web` does.
 std::string SiteAddress(TvSite site);
+std::string SiteAddress(TvSite site, const TServeryWeb& web);
 // The address of a channel's schedule page; empty for a channel number outside 0-9.
 std::string ChannelScheduleUrl(int channel);
 // The channel of that exact name; nullptr when there is none.

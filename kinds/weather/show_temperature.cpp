@@ -129,7 +129,9 @@ void TemperatureKind::ShowTemperature() {
     TWeatherReading reading;
     switch (ReadWeatherStation(Databaze, today, reading)) {
     case wsNoConnection:
-        AnnounceError("Počasí: chyba v připojení k databázi..."_cz, 0);
+        AnnounceError("Počasí: chyba v připojení k databázi..."_cz, 0,
+                      SourceNotSet(Servers().Pocasi, DefaultServers().Pocasi) ? kServersPageTitle
+                                                                              : "");
         return;
     case wsQueryFailed:
         AnnounceError("Počasí: chyba v dotazu na teplotu..."_cz, 0);

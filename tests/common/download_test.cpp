@@ -277,3 +277,38 @@ TEST_F(Download, CookiesCanBeReadAndAddedAsCookieFileLines) {
     const std::vector<std::string> now = DownloadCookies();
     EXPECT_NE(std::find(now.begin(), now.end(), kept), now.end());
 }
+
+namespace {
+
+TEST_F(Download, ACheckTellsWhatAnsweredWithinItsOwnWaits) {
+    server.page("/", "<html>ok</html>");
+    server.pageWithLogin("/chraneno/", "jan", "heslo", "tajne");
+    server.stall("/stall/");
+    const struct {
+        std::string url;
+        int code;
+        long status;
+    } cases[] = {
+        {server.url("/"), 0, 200},
+        {UrlWithLogin(server.url("/chraneno/"), "jan", "heslo"), 0, 200},
+        {UrlWithLogin(server.url("/chraneno/"), "jan", "spatne"), 22, 401},
+        {server.url("/nic/"), 22, 404},
+        {"http://127.0.0.1:" + std::to_string(RefusedPort()) + "/", 7, 0},
+        {server.url("/stall/"), 28, 0},
+    };
+    for (const auto& c : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        // Its own waits (1 s), not those of every download (10 s, 30 s), which stay as they were.
+        SetDownloadTimeouts(10s, 30s);
+        const TDownloadCheck check = CheckDownload(c.url, 1s, 1s);
+        EXPECT_EQ(check.code, c.code) << c.url;
+        EXPECT_EQ(check.status, c.status) << c.url;
+        EXPECT_LT(clock.elapsed(), 5000) << c.url;
+        EXPECT_EQ(DownloadTimeout(), 30s);
+        if (c.code == 0) EXPECT_GT(check.bytes, 0) << c.url;
+    }
+    EXPECT_EQ(DescribeNetFailure(28), "čas na odpověď vypršel"_cz);
+}
+
+} // namespace

@@ -145,9 +145,10 @@ TEST(KindsTable, TheMenuAndTheSettingsDialogOfferTheKindOfALine) {
     TForm_Nastaveni dialog(ini, dir.path(), SettingsPages(table), ikCtverec);
     auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     ASSERT_NE(pages, nullptr);
-    ASSERT_EQ(pages->count(), 3); // the general page, the kind's and the plan of starts
+    ASSERT_EQ(pages->count(), 4); // the general page, the kind's, the plan of starts, the servers'
     EXPECT_EQ(pages->tabText(1), QString::fromUtf8("ČTVEREC"));
     EXPECT_EQ(pages->tabText(2), QString::fromUtf8("PLÁN"));
+    EXPECT_EQ(pages->tabText(3), QStringLiteral("SERVERY"));
     EXPECT_EQ(pages->currentIndex(), 1);
     auto* time = dialog.findChild<QSpinBox*>(QStringLiteral("SpinEdit_Ctverec_Cas"));
     ASSERT_NE(time, nullptr);

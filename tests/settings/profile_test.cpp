@@ -103,6 +103,34 @@ TEST(Profile, WritingKeepsEveryOtherLine) {
     EXPECT_EQ(TProfile::Parse(profile.Serialize()).Find("b", "TEXT"), "a  b");
 }
 
+TEST(Profile, LineEndsAsReadKeepTheFilesBytes) {
+    const struct {
+        const char* what;
+        std::string file;
+        std::string written; // after writing k=new into [A] and m=1 into [B]
+    } cases[] = {
+        {"LF", "[A]\nk=old\n", "[A]\nk=new\n[B]\nm=1\n"},
+        {"CR LF", "[A]\r\nk=old\r\n", "[A]\r\nk=new\r\n[B]\r\nm=1\r\n"},
+        {"mixed: each line its own, added ones the first line's", "; x\n[A]\r\nk=old\r\r\n",
+         "; x\n[A]\r\nk=new\r\r\n[B]\nm=1\n"},
+        {"no end after the last line stays so", "[A]\nk=old", "[A]\nk=new\n[B]\nm=1"},
+        {"a file without any line end", "[A]", "[A]\r\nk=new\r\n[B]\r\nm=1"},
+        {"empty", "", "[A]\r\nk=new\r\n[B]\r\nm=1\r\n"},
+    };
+    for (const auto& c : cases) {
+        TProfile profile = TProfile::Parse(c.file);
+        EXPECT_EQ(profile.Serialize(TProfile::LineEnds::AsRead), c.file) << c.what;
+        profile.WriteString("A", "k", "new");
+        profile.WriteString("B", "m", "1");
+        EXPECT_EQ(profile.Serialize(TProfile::LineEnds::AsRead), c.written) << c.what;
+    }
+    // A key added inside a section whose last line had no end.
+    TProfile profile = TProfile::Parse("[A]\nk=1");
+    profile.WriteString("A", "n", "2");
+    EXPECT_EQ(profile.Serialize(TProfile::LineEnds::AsRead), "[A]\nk=1\nn=2");
+    EXPECT_EQ(profile.Serialize(), "[A]\r\nk=1\r\nn=2\r\n");
+}
+
 TEST(Profile, WrittenValuesReadBackUnchanged) {
     for (const std::string value :
          {"", " lead", "trail ", "\"q\"", "'q'", "\"", "a \"b\" c", "x=y"}) {

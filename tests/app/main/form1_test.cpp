@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTest>
 
 #include <climits>
@@ -18,6 +19,7 @@
 #include "platform/screen.h"
 #include "tests/support/http_server.h"
 #include "tests/support/window/form_fixture.h"
+#include "tests/support/window/modal.h"
 
 namespace {
 
@@ -95,6 +97,64 @@ TEST(Form1, ErrorAnnouncementUsesTheErrorTime) {
     // Re-armed later, the short time still holds.
     form.ArmCloseTimer();
     EXPECT_EQ(form.CloseInterval(), 1000);
+}
+
+// A source that was never set: the error keeps its text and phrase, and one small grey line under
+// the red text names the settings page, which the settings then open on.
+TEST(Form1, AnErrorNamesTheSettingsPageOnASmallLineThatIsNotSpoken) {
+    FormFixture f;
+    f.Settings([](TIni& ini) { ini.Text.Cas = 60; });
+    TForm1& form = f.Start({"pozor"});
+    const auto greyRows = [&form] {
+        const QImage& image = form.canvasImage();
+        int rows = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (PixelAt(image, x, y) == 0x505050) {
+                    ++rows;
+                    break;
+                }
+        return rows;
+    };
+    const auto redBottom = [&form] {
+        return Ink(form.canvasImage(), form.canvasImage().rect(),
+                   [](TColor c) { return c == clRed; })
+            .bottom();
+    };
+    form.AnnounceError("Odjezdy MHD se nepodařilo načíst..."_cz, 0);
+    const QSize plain = form.canvasImage().size();
+    const Snippets phrase = form.Speech().Snippets();
+    EXPECT_EQ(greyRows(), 0);
+    EXPECT_EQ(form.ErrorSettingsPage(), "");
+
+    form.AnnounceError("Odjezdy MHD se nepodařilo načíst..."_cz, 0, "SERVERY");
+    f.SaveScreenshot("chyba-nastaveni.png");
+    EXPECT_EQ(form.Speech().Snippets(), phrase);
+    EXPECT_EQ(form.ErrorSettingsPage(), "SERVERY");
+    EXPECT_EQ(form.canvasImage().width(), plain.width());
+    EXPECT_GT(form.canvasImage().height(), plain.height());
+    EXPECT_LT(form.canvasImage().height(), plain.height() + 30);
+    const QRect hint =
+        Ink(form.canvasImage(), form.canvasImage().rect(), [](TColor c) { return c == 0x505050; });
+    EXPECT_GT(greyRows(), 5);
+    EXPECT_GT(hint.top(), redBottom());
+    // The line centred, as wide as its text (its exact grey is the letters' cores).
+    EXPECT_NEAR(hint.center().x(), form.canvasImage().width() / 2, 12);
+    EXPECT_GT(hint.width(), Extent("Nastavení (Ctrl+Enter) » SERVERY"_cz, 11, 0).width() * 8 / 10);
+
+    // Ctrl+Enter opens the settings on the page named.
+    QString shown;
+    WhenModalOpen([&](QWidget* window) {
+        if (auto* pages = window->findChild<QTabWidget*>(QStringLiteral("PageControl1")))
+            shown = pages->tabText(pages->currentIndex());
+        window->close();
+    });
+    form.MenuNastaveniClick();
+    EXPECT_EQ(shown, QStringLiteral("SERVERY"));
+
+    // An error without a page draws no line.
+    form.AnnounceErrorInPlace("Jiná chyba"_cz, 0);
+    EXPECT_EQ(form.ErrorSettingsPage(), "");
 }
 
 TEST(Form1, DisplayTimeZeroKeepsTheWindowOpen) {

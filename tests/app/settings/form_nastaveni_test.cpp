@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -51,7 +52,15 @@ TEST(FormNastaveni, HasEveryControlOnItsPage) {
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Nastavení"));
     EXPECT_EQ(form.size(), QSize(686, 261));
     auto* pages = Find<QTabWidget>(form, "PageControl1");
-    ASSERT_EQ(pages->count(), 11);
+    ASSERT_EQ(pages->count(), 12); // the kinds' pages, the plan of starts, the servers' page
+    EXPECT_EQ(pages->tabText(11), QStringLiteral("SERVERY"));
+    // Every caption in view in the fixed width: the row has no scroll buttons.
+    form.show();
+    QApplication::processEvents();
+    for (int i = 0; i < pages->count(); ++i)
+        EXPECT_LE(pages->tabBar()->mapTo(&form, pages->tabBar()->tabRect(i).bottomRight()).x(),
+                  form.width())
+            << pages->tabText(i).toStdString();
     const struct {
         const char* caption;
         std::vector<const char*> controls;
@@ -85,7 +94,9 @@ TEST(FormNastaveni, HasEveryControlOnItsPage) {
     EXPECT_EQ(pages->tabText(10), QString::fromUtf8("PLÁN"));
     for (const char* name : {"Table_Plan", "Button_Plan_Pridat", "Button_Plan_Odebrat"})
         EXPECT_NE(pages->widget(10)->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+    // The display times (the servers' page has ports and waits of its own).
     for (auto* spin : form.findChildren<QSpinBox*>()) {
+        if (spin->objectName().startsWith(QStringLiteral("SpinEdit_Servery_"))) continue;
         EXPECT_EQ(spin->minimum(), 0);
         EXPECT_EQ(spin->maximum(), 60);
     }

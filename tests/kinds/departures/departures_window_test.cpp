@@ -420,6 +420,38 @@ TEST(DeparturesWindow, PagesWithoutTheTableAreAnnounced) {
     }
 }
 
+// A portal login or a stop never set: the error names the settings page where it is set (the
+// portal set and answering names none: ExpectLoadError sees no line under the text).
+TEST(DeparturesWindow, AnErrorOnASourceNeverSetNamesItsSettingsPage) {
+    struct Case {
+        const char* name;
+        bool login;
+        std::string_view stop;
+        const char* page;
+    };
+    const Case cases[] = {
+        {"no portal login", false, "Česká"_cz, "SERVERY"},
+        {"no stop", true, "", "MHD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHttpServer portal;
+        // The portal's page without a stop's table.
+        portal.page(kPagePath, "<html></html>");
+        FormFixture f;
+        std::ofstream servers(f.programFolder() / "Servery.ini");
+        servers << "[Web]\r\nPortal=" << portal.base()
+                << "\r\nCasPripojeni=1\r\nCasStahovani=2\r\n";
+        // An empty login replaces the built-in one.
+        servers << "PortalUzivatel=" << (c.login ? kUser : "") << "\r\nPortalHeslo=" << kPassword
+                << "\r\n";
+        servers.close();
+        f.Settings([&c](TIni& ini) { ini.MHD.Zastavka = std::string(c.stop); });
+        TForm1& form = f.Start({"MHD"});
+        EXPECT_EQ(form.ErrorSettingsPage(), c.page);
+    }
+}
+
 TEST(DeparturesWindow, DeadPortalEndsWithinTheConfiguredTimeout) {
     // A server that accepts and never answers, and a port where nobody listens: both end after
     // at most the 2 s of Servery.ini (not the built-in 30 s) in the error window.
