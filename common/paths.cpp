@@ -4,6 +4,7 @@
 #include "platform/desktop.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
@@ -181,6 +182,13 @@ fs::path ProgramFolder() {
 void SetProgramFolder(std::optional<fs::path> folder) {
     std::lock_guard lock(g_programFolderLock);
     g_programFolder = std::move(folder);
+}
+
+bool FollowDemoProgramFolder() {
+    const char* folder = std::getenv(kDemoFolderVariable);
+    if (!folder || !*folder) return false;
+    SetProgramFolder(fs::path(folder));
+    return true;
 }
 
 fs::path TempFolder() {
