@@ -137,7 +137,7 @@ std::vector<Block> Blocks(int channel) {
     switch (channel) {
     case 0: // ČT 1
         return {{0,
-                 26 * 60,
+                 30 * 60,
                  {General, General, News},
                  0,
                  {{6 * 60, "Ranní studio"},
@@ -145,25 +145,25 @@ std::vector<Block> Blocks(int channel) {
                   {19 * 60, "Události"},
                   {22 * 60 + 30, "Noční zprávy"}}}};
     case 1: // ČT 2: science and nature, space every third programme
-        return {{0, 26 * 60, {Nature}, 3}};
+        return {{0, 30 * 60, {Nature}, 3}};
     case 2: // ČT 24
-        return {{0, 26 * 60, {News}, 0, {{12 * 60, "Zprávy ve 12"}}}};
+        return {{0, 30 * 60, {News}, 0, {{12 * 60, "Zprávy ve 12"}}}};
     case 3: // ČT Sport
-        return {{0, 26 * 60, {Sport}, 0, {{18 * 60, "Sportovní noviny"}}}};
+        return {{0, 30 * 60, {Sport}, 0, {{18 * 60, "Sportovní noviny"}}}};
     case 4: // Déčko by day, ČT art in the evening and the night
         return {{0, 6 * 60, {Art}},
                 {6 * 60, 20 * 60, {Kids}, 0, {{19 * 60 + 45, "Večerní pohádka"}}},
-                {20 * 60, 26 * 60, {Art}}};
+                {20 * 60, 30 * 60, {Art}}};
     case 5: // Prima ZOOM
-        return {{0, 26 * 60, {Nature, Nature, Space}, 0}};
+        return {{0, 30 * 60, {Nature, Nature, Space}, 0}};
     case 6: // Kino Svět
-        return {{0, 26 * 60, {Films}, 0}};
+        return {{0, 30 * 60, {Films}, 0}};
     case 7: // National Geographic, from the morning
-        return {{6 * 60, 26 * 60, {Nature, Space}, 0}};
+        return {{6 * 60, 30 * 60, {Nature, Space}, 0}};
     case 8: // Spektrum
-        return {{0, 26 * 60, {Nature}, 4}};
+        return {{0, 30 * 60, {Nature}, 4}};
     default: // Spektrum Home
-        return {{0, 26 * 60, {Home}, 0}};
+        return {{0, 30 * 60, {Home}, 0}};
     }
 }
 
