@@ -104,13 +104,13 @@ bool DemoDatabase::Start(const fs::path& templateFolder, const fs::path& folder,
     folder_ = folder;
     server_ = MariadbServer();
     if (server_.empty()) {
-        error = "Server MariaDB není nainstalován (balík mariadb-server).";
+        error = "Server MariaDB není nainstalován (balík mariadb-server-core).";
         return false;
     }
     std::error_code ec;
     if (!fs::is_directory(templateFolder / "mysql", ec)) {
         error = "Chybí připravená data serveru MariaDB (" + templateFolder.string() +
-                "): sestavte program s nainstalovaným balíkem mariadb-server.";
+                "): sestavte program znovu příkazem ./run.sh --demo.";
         return false;
     }
     fs::create_directories(folder, ec);
