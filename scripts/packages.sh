@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those missing, without questions.
-# Usage: scripts/packages.sh run|demo|test
+# Usage: scripts/packages.sh run|demo|pictures|test
 
 runtime_packages=(
     cmake ninja-build g++ pkg-config
@@ -12,6 +12,8 @@ runtime_packages=(
 # The demo's sample sites (cpp-httplib) and its MariaDB server: the server programs alone, no
 # system service (the demo starts its own server on a data folder of its own).
 demo_packages=(libcpp-httplib-dev mariadb-server-core mariadb-client-core)
+# The README's pictures (docs/make_pictures.sh): the demo under Xvfb, keys and window pictures.
+picture_packages=(xvfb xauth xdotool imagemagick)
 test_packages=(
     libgtest-dev libgmock-dev libcpp-httplib-dev mariadb-server python3-pyftpdlib python3-openssl
     xvfb xauth libbenchmark-dev libx11-dev libxext-dev libxtst-dev x11-xkb-utils poppler-utils
@@ -35,6 +37,7 @@ install_missing() {
 case "${1:-run}" in
     run) install_missing "${runtime_packages[@]}" ;;
     demo) install_missing "${runtime_packages[@]}" "${demo_packages[@]}" ;;
+    pictures) install_missing "${runtime_packages[@]}" "${demo_packages[@]}" "${picture_packages[@]}" ;;
     test) install_missing "${runtime_packages[@]}" "${demo_packages[@]}" "${test_packages[@]}" ;;
-    *) echo "usage: $0 run|demo|test" >&2; exit 2 ;;
+    *) echo "usage: $0 run|demo|pictures|test" >&2; exit 2 ;;
 esac

@@ -15,7 +15,8 @@ struct Entry {
     std::string_view synopsis;
 };
 
-enum Pool { News, General, Space, Nature, Sport, Kids, Art, Films, Home, PoolCount };
+// Fixed: programmes only at their own times (the news at seven, the bedtime story), never drawn.
+enum Pool { News, General, Space, Nature, Sport, Kids, Art, Films, Home, Fixed, PoolCount };
 
 // The sample programmes, by pool. An entry's number is its place in this table.
 // clang-format off
@@ -28,14 +29,14 @@ constexpr std::array<std::pair<Pool, Entry>, 78> kEntries = {{
     {News, {"Interview", 30, "Rozhovor s osobností z vědy, kultury nebo veřejného života."}},
     {News, {"Zprávy z regionů", 30, "Co se děje v krajích: doprava, školy, nemocnice a kultura."}},
     {News, {"Svět v souvislostech", 40, "Zahraniční zpravodajství s rozbory našich zpravodajů."}},
-    {General, {"Ranní studio", 120, "Zprávy, počasí, rozhovory a pozvánky do kulturního dění."}},
+    {Fixed, {"Ranní studio", 120, "Zprávy, počasí, rozhovory a pozvánky do kulturního dění."}},
     {General, {"Sousedé z Lipové", 55, "Rodinný seriál o obyvatelích jednoho domu na brněnském předměstí. Paní Krejčí chystá oslavu a nikdo nesmí nic prozradit."}},
     {General, {"Četník z Pálavy", 60, "Kriminální seriál z jihomoravských vinic. Ve sklepě starého vinaře se najde neznámý muž."}},
     {General, {"Chalupa na Vysočině", 50, "Manželé Horákovi opravují starou chalupu a poznávají svérázné sousedy."}},
-    {General, {"Události", 60, "Hlavní zpravodajská relace dne s počasím a sportem."}},
+    {Fixed, {"Události", 60, "Hlavní zpravodajská relace dne s počasím a sportem."}},
     {General, {"Kriminálka Dolní Město", 60, "Detektivové z Dolního Města pátrají po zmizelém houslistovi."}},
     {General, {"Léto u rybníka", 95, "Česká komedie o jednom rodinném výletu, který se docela vymkl z rukou."}},
-    {General, {"Noční zprávy", 20, "Krátké shrnutí událostí dne."}},
+    {Fixed, {"Noční zprávy", 20, "Krátké shrnutí událostí dne."}},
     {General, {"Babiččina kuchyně", 30, "Tradiční recepty českých a moravských regionů: dnes švestkové knedlíky."}},
     {General, {"Hádej, kdo jsem", 45, "Zábavná soutěž o známých osobnostech a jejich zálibách."}},
     {Space, {"Vesmír zblízka", 50, "Jak vypadá povrch komet a co prozradily sondy, které k nim doletěly."}},
@@ -68,7 +69,7 @@ constexpr std::array<std::pair<Pool, Entry>, 78> kEntries = {{
     {Kids, {"Zvídavé otázky", 20, "Proč je nebe modré a kam chodí slunce spát?"}},
     {Kids, {"Pohádka o chytrém ševci", 60, "Švec Matěj přechytračí lakomého krále i jeho rádce."}},
     {Kids, {"Kouzelný ateliér", 25, "Malujeme, stříháme a lepíme zimní krajinu."}},
-    {Kids, {"Večerní pohádka", 10, "Krátká pohádka na dobrou noc."}},
+    {Fixed, {"Večerní pohádka", 10, "Krátká pohádka na dobrou noc."}},
     {Art, {"Koncert: Janáček a Martinů", 90, "Brněnští filharmonici hrají díla moravských skladatelů."}},
     {Art, {"Baletní večer", 100, "Labutí jezero v podání souboru brněnské opery."}},
     {Art, {"Galerie v pohybu", 30, "Průvodce současným uměním v moravských galeriích."}},
@@ -94,7 +95,7 @@ constexpr std::array<std::pair<Pool, Entry>, 78> kEntries = {{
     {Nature, {"Vlci se vracejí", 50, "Vlčí smečka v Beskydech a lidé, kteří ji sledují."}},
     {Space, {"Život mezi hvězdami", 50, "Jak se žije na oběžné stanici a co jedí kosmonauti."}},
     {General, {"Zahrádkáři", 30, "Rady a tipy pro zahradu i balkon."}},
-    {News, {"Zprávy ve 12", 30, "Polední přehled zpráv."}},
+    {Fixed, {"Zprávy ve 12", 30, "Polední přehled zpráv."}},
     {Kids, {"Písničky pro nejmenší", 15, "Zpíváme a tančíme se zvířátky."}},
     {Art, {"Divadlo: Lakomec", 120, "Klasická komedie v podání studentů brněnské konzervatoře."}},
     {Home, {"Dílna pro děti", 30, "Ptačí budka z jednoho prkna."}},
