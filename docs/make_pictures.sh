@@ -30,7 +30,7 @@ stop() {
     pid=
     local environ
     for environ in /proc/[0-9]*/environ; do
-        if tr '\0' '\n' <"$environ" 2>/dev/null | grep -q "^TMPDIR=$scratch/tmp/"; then
+        if { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -q "^TMPDIR=$scratch/tmp/"; then
             environ=${environ#/proc/}
             kill "${environ%/environ}" 2>/dev/null || true
         fi
