@@ -4,8 +4,8 @@
 #include "platform/desktop.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <linux/magic.h>

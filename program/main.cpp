@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
         std::string error;
         if (!session.Start(ProgramFolder(), instance.SocketPath().toStdString(), error)) {
             std::fprintf(stderr, "hlasovnik --demo: %s\n", error.c_str());
-            MessageBoxCZ(Utf8ToCp1250("Ukázku se nepodařilo spustit:\r\r" + error), mtError,
-                         mbOK, 0, 30, mrOk);
+            MessageBoxCZ(Utf8ToCp1250("Ukázku se nepodařilo spustit:\r\r" + error), mtError, mbOK,
+                         0, 30, mrOk);
             return 1;
         }
         SetProgramFolder(session.ProgramFolder());

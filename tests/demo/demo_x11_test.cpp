@@ -48,14 +48,16 @@ std::string ReadFileText(const fs::path& file) {
 // The user's own files in the program folder, as a user who set the program up has them.
 const std::map<std::string, std::string>& UserFiles() {
     static const std::map<std::string, std::string> files = {
-        {"Hlasovnik.ini", "[Obecn\xe9]\r\nWavy=acapela\r\n[MHD]\r\nZast\xe1vka=Hrn\xe8\xed\xf8sk\xe1\r\n"
-                          "\xc8\x61s=7\r\n; m\xe1 vlastn\xed pozn\xe1mka\r\n"},
+        {"Hlasovnik.ini",
+         "[Obecn\xe9]\r\nWavy=acapela\r\n[MHD]\r\nZast\xe1vka=Hrn\xe8\xed\xf8sk\xe1\r\n"
+         "\xc8\x61s=7\r\n; m\xe1 vlastn\xed pozn\xe1mka\r\n"},
         {"Mhd.dat", "Kr\xe1lovo Pole\r\nSemilasso\r\n"},
         {"Doprava.dat", "Praha\r\nOlomouc\r\n"},
         {"Vesmir.dat", "raketa\r\n"},
         {"Albert_hlidat.dat", "sýr\r\n"},
         {"Albert_kapitoly.dat", "Maso\r\n"},
-        {"Servery.ini", "[Web]\r\nPortal=http://www.portal.invalid\r\n[Pocasi]\r\nServer=db.invalid\r\n"},
+        {"Servery.ini",
+         "[Web]\r\nPortal=http://www.portal.invalid\r\n[Pocasi]\r\nServer=db.invalid\r\n"},
     };
     return files;
 }
@@ -99,7 +101,8 @@ std::vector<std::string> Leftovers(const fs::path& temporary, const fs::path& ru
             command.find(tmp) != std::string::npos)
             left.push_back("process " + pid + ": " + command.substr(0, 200));
     }
-    for (fs::recursive_directory_iterator it(temporary, ec), end; !ec && it != end; it.increment(ec))
+    for (fs::recursive_directory_iterator it(temporary, ec), end; !ec && it != end;
+         it.increment(ec))
         left.push_back("file " + it->path().string());
     for (fs::directory_iterator it(runtime, ec), end; !ec && it != end; it.increment(ec)) {
         struct stat info {};
@@ -139,7 +142,8 @@ protected:
 
     // Whatever happens to the test, nothing it started stays behind.
     void TearDown() override {
-        if (process_ && process_->processId() > 0) ::kill(-static_cast<pid_t>(process_->processId()), SIGKILL);
+        if (process_ && process_->processId() > 0)
+            ::kill(-static_cast<pid_t>(process_->processId()), SIGKILL);
         KillEverythingOf(temporary());
         if (process_) process_->waitForFinished(5000);
         for (const auto& [name, bytes] : UserFiles())
@@ -190,8 +194,7 @@ protected:
     // Waits until the demo has cleared up; what is left then.
     std::vector<std::string> LeftoversAfter(int milliseconds) {
         std::vector<std::string> left;
-        WaitUntil([&] { return (left = Leftovers(temporary(), runtime())).empty(); },
-                  milliseconds);
+        WaitUntil([&] { return (left = Leftovers(temporary(), runtime())).empty(); }, milliseconds);
         return left;
     }
 
@@ -205,7 +208,7 @@ private:
 
 struct KindCase {
     QStringList parameters;
-    int width, height;            // the kind's window
+    int width, height;             // the kind's window
     std::vector<const char*> said; // snippets its phrase holds
 };
 
@@ -234,7 +237,9 @@ TEST_F(Demo, EveryKindShowsItsSamplesAndClosingFromTheDesktopLeavesNothing) {
             EXPECT_NE(phrase.find(snippet), std::string::npos) << snippet << " in " << phrase;
         // The kind's own window, not an error's (its picture is written once drawn).
         EXPECT_TRUE(WaitUntil(
-            [&] { return QImage(QString::fromStdString(png)).size() == QSize(kind.width, kind.height); },
+            [&] {
+                return QImage(QString::fromStdString(png)).size() == QSize(kind.width, kind.height);
+            },
             10000));
 
         const auto window = x.WaitForWindow(
@@ -285,8 +290,8 @@ TEST_F(Demo, TheKindMenusChoiceStaysInTheDemo) {
     const auto departures = x.WaitForWindow(
         kWindowName, [](const XTopLevel& w) { return w.width == 1200 && w.height == 560; }, 90000);
     ASSERT_TRUE(departures);
-    ASSERT_TRUE(WaitUntil([&] { return QImage(QString::fromStdString(png)).size() == QSize(1200, 560); },
-                          30000));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return QImage(QString::fromStdString(png)).size() == QSize(1200, 560); }, 30000));
     x.CloseWindow(departures->id);
     EXPECT_EQ(Joined(LeftoversAfter(20000)), "");
 }

@@ -147,8 +147,8 @@ TEST_F(SamplePages, EveryChannelHasItsScheduleAndSynopsesAndTheSpaceChannelAWatc
                 ASSERT_TRUE(p.Odkaz.starts_with(base)) << p.Odkaz;
                 const std::string programmePage =
                     demo::ProgrammePage(site, p.Odkaz.substr(base.size()));
-                EXPECT_FALSE(SynopsisFromPage(stanice.Web, Utf8ToCp1250(programmePage), p.Nazev)
-                                 .empty())
+                EXPECT_FALSE(
+                    SynopsisFromPage(stanice.Web, Utf8ToCp1250(programmePage), p.Nazev).empty())
                     << Cp1250ToUtf8(p.Nazev);
                 if (IsWatchedTitle(p.Nazev)) ++watched;
             }
@@ -182,10 +182,10 @@ TEST_F(SamplePages, LeafletOfTheWeekShowsGoodsOnlyOnceAStoreIsChosen) {
         // The week the program asks for is the one the site has; the next is not out yet.
         EXPECT_EQ(demo::LeafletSite(target, "", moment.at).status, 200) << target;
         leaflet.PristiTyden = true;
-        EXPECT_EQ(demo::LeafletSite(leaflet.LeafletUrl().substr(servers.Web.Letaky.size()), "",
-                                    moment.at)
-                      .status,
-                  404);
+        EXPECT_EQ(
+            demo::LeafletSite(leaflet.LeafletUrl().substr(servers.Web.Letaky.size()), "", moment.at)
+                .status,
+            404);
         leaflet.PristiTyden = false;
 
         std::string name;
@@ -221,7 +221,8 @@ TEST_F(SamplePages, ComparisonShopFindsGoodsLikeTheLeafletsWithTheirUnitPrices) 
     TServery servers = DefaultServers();
     servers.Web.Porovnani = shop.base();
     SetServers(servers);
-    for (const char* name : {"Máslo Farmářské", "Jablka Golden Delicious", "Káva zrnková Arabica"}) {
+    for (const char* name :
+         {"Máslo Farmářské", "Jablka Golden Delicious", "Káva zrnková Arabica"}) {
         SCOPED_TRACE(name);
         TTesco& tesco = Tesco();
         EXPECT_EQ(FindSimilarGoods(tesco, Utf8ToCp1250(name)), 0);

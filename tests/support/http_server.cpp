@@ -247,8 +247,8 @@ void TestHttpServer::pages(const std::string& prefix, PageMaker make) {
     std::lock_guard lock(impl_->mutex);
     impl_->prefixes[prefix] = [make = std::move(make)](const httplib::Request& req,
                                                        httplib::Response& res) {
-        Answer answer = make({req.target, req.get_header_value("Authorization"),
-                              req.get_header_value("Cookie")});
+        Answer answer = make(
+            {req.target, req.get_header_value("Authorization"), req.get_header_value("Cookie")});
         res.status = answer.status;
         if (!answer.setCookie.empty()) res.set_header("Set-Cookie", answer.setCookie);
         SetBody(res, Share(std::move(answer.body)), answer.contentType);
