@@ -262,7 +262,9 @@ TEST_F(Demo, KilledOrInterruptedMidDemoLeavesNothing) {
         ASSERT_FALSE(Phrase(process, 90000).empty()) << stderr_;
         // The demo's servers run while the program does.
         ASSERT_FALSE(Leftovers(temporary(), runtime()).empty());
-        ::kill(static_cast<pid_t>(process.processId()), signal);
+        // A kill reaches the program; Ctrl+C in a terminal the whole foreground process group.
+        const auto pid = static_cast<pid_t>(process.processId());
+        ::kill(signal == SIGINT ? -pid : pid, signal);
         ASSERT_TRUE(process.waitForFinished(10000));
         EXPECT_EQ(Joined(LeftoversAfter(15000)), "");
     }
