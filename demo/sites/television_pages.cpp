@@ -56,7 +56,7 @@ constexpr std::array<std::pair<Pool, Entry>, 78> kEntries = {{
     {Nature, {"Ledové silnice", 45, "Řidiči kamionů na zamrzlých jezerech severní Kanady."}},
     {Nature, {"Záchranáři v horách", 45, "Horská služba zasahuje v Krkonoších za sněhové bouře."}},
     {Sport, {"Hokej: Brno – Olomouc", 150, "Přímý přenos utkání nejvyšší hokejové soutěže."}},
-    {Sport, {"Sportovní noviny", 20, "Výsledky a zajímavosti ze sportovního dne."}},
+    {Fixed, {"Sportovní noviny", 20, "Výsledky a zajímavosti ze sportovního dne."}},
     {Sport, {"Lyžování: Světový pohár", 90, "Obří slalom žen, druhé kolo."}},
     {Sport, {"Atletika: halový mítink", 90, "Přímý přenos z haly v Ostravě."}},
     {Sport, {"Volejbal: extraliga", 100, "Utkání o první místo tabulky."}},
@@ -179,7 +179,24 @@ std::vector<SampleProgramme> ChannelDay(int channel, TDateTime day) {
     std::vector<SampleProgramme> programmes;
     const long dayNumber = DayNumber(day);
     std::uint64_t k = 0;
-    int previous = -1;
+    // A programme comes again only after eight others, or, when its pool is smaller, the one
+    // shown longest ago comes.
+    constexpr int kGap = 8;
+    std::vector<int> lastShown(kEntries.size(), -kGap - 1);
+    int shownCount = 0;
+    const auto shown = [&](int entry) {
+        lastShown[static_cast<std::size_t>(entry)] = shownCount++;
+    };
+    const auto draw = [&](const std::vector<int>& entries, std::size_t at) {
+        int best = entries[at];
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const int candidate = entries[(at + i) % entries.size()];
+            const int last = lastShown[static_cast<std::size_t>(candidate)];
+            if (shownCount - last > kGap) return candidate;
+            if (last < lastShown[static_cast<std::size_t>(best)]) best = candidate;
+        }
+        return best;
+    };
     for (const Block& block : Blocks(channel)) {
         int t = block.from;
         std::size_t nextFixed = 0;
@@ -191,7 +208,7 @@ std::vector<SampleProgramme> ChannelDay(int channel, TDateTime day) {
                 programmes.push_back({block.fixed[nextFixed].first, entry});
                 t = block.fixed[nextFixed].first +
                     kEntries[static_cast<std::size_t>(entry)].second.minutes;
-                previous = entry;
+                shown(entry);
                 ++nextFixed;
                 continue;
             }
@@ -199,9 +216,7 @@ std::vector<SampleProgramme> ChannelDay(int channel, TDateTime day) {
             const Pool pool =
                 space ? Space : block.pools[Mix(dayNumber, channel, k) % block.pools.size()];
             const std::vector<int>& entries = Entries(pool);
-            int entry = entries[Mix(dayNumber, channel * 100 + 7, k) % entries.size()];
-            if (entry == previous)
-                entry = entries[(Mix(dayNumber, channel, k) + 1) % entries.size()];
+            const int entry = draw(entries, Mix(dayNumber, channel * 100 + 7, k) % entries.size());
             ++k;
             ++drawn;
             int length = Rounded(kEntries[static_cast<std::size_t>(entry)].second.minutes +
@@ -216,7 +231,7 @@ std::vector<SampleProgramme> ChannelDay(int channel, TDateTime day) {
                 continue;
             }
             programmes.push_back({t, entry});
-            previous = entry;
+            shown(entry);
             t += length;
         }
     }

@@ -151,6 +151,9 @@ TEST_F(SamplePages, EveryChannelHasItsScheduleAndSynopsesAndTheSpaceChannelAWatc
                     SynopsisFromPage(stanice.Web, Utf8ToCp1250(programmePage), p.Nazev).empty())
                     << Cp1250ToUtf8(p.Nazev);
                 if (IsWatchedTitle(p.Nazev)) ++watched;
+                // A programme comes again only after a good many others.
+                for (std::size_t j = i + 1; j < programmes.size() && j <= i + 6; ++j)
+                    EXPECT_NE(programmes[j].Nazev, p.Nazev) << Cp1250ToUtf8(p.Nazev);
             }
             // ČT 2 always has a programme about space among the rows the kind shows.
             if (channel == 1) {
