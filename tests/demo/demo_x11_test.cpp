@@ -217,7 +217,8 @@ TEST_F(Demo, EveryKindShowsItsSamplesAndClosingFromTheDesktopLeavesNothing) {
         {{"MHD"}, 1200, 560, {"_prvni_spoj_do_mesta_jede.snd", "_nasleduje.snd"}},
         {{"DOPRAVA", "1"}, 1000, 800, {"_nalezeno.snd", "_spojeni.snd", "_prvni_spoj.snd"}},
         {{"TELEVIZE", "1"}, 1000, 620, {"_tv_ct2.snd", "_v_televizi_bude_vesmir.snd"}},
-        {{"TEPLOTA"}, 420, 565, {"_venku_je.snd", "_predpoved.snd"}},
+        // "venku je" or "venku jsou", as the sample reading of the moment asks.
+        {{"TEPLOTA"}, 420, 565, {"_venku_j", "_predpoved.snd"}},
         {{"MARELA"}, 1000, 650, {"_pocet_neprectenych_vzkazu.snd"}},
         {{"ALBERT"}, 1000, 800, {"_nalezeno.snd", "_zbozi.snd"}},
         {{"DOMUCTO"}, 920, 450, {"_bilance_tento_mesic.snd", "_jidlo.snd"}},
