@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <linux/magic.h>
@@ -181,6 +182,13 @@ fs::path ProgramFolder() {
 void SetProgramFolder(std::optional<fs::path> folder) {
     std::lock_guard lock(g_programFolderLock);
     g_programFolder = std::move(folder);
+}
+
+bool FollowDemoProgramFolder() {
+    const char* folder = std::getenv(kDemoFolderVariable);
+    if (!folder || !*folder) return false;
+    SetProgramFolder(fs::path(folder));
+    return true;
 }
 
 fs::path TempFolder() {

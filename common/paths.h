@@ -12,6 +12,12 @@
 std::filesystem::path ProgramFolder();
 // Makes ProgramFolder() give `folder` (tests); std::nullopt returns to the executable's folder.
 void SetProgramFolder(std::optional<std::filesystem::path> folder);
+// A demo names its own program folder (sample settings and Servery.ini, the program's parts
+// linked in) in this environment variable, which the programs it starts inherit.
+inline constexpr const char* kDemoFolderVariable = "HLASOVNIK_DEMO";
+// Makes ProgramFolder() give the demo's program folder when the environment names one (a
+// viewer started from the demo); returns whether it did.
+bool FollowDemoProgramFolder();
 // The folder for temporary files: $TMPDIR when set, otherwise /tmp (no "%SYSTEMROOT%" to expand).
 std::filesystem::path TempFolder();
 // There is no Windows folder on Linux: always empty.

@@ -1,9 +1,10 @@
-// hlasovnik [KEYWORD [ARGUMENT…] | free text]
+// hlasovnik [--demo] [KEYWORD [ARGUMENT…] | free text]
 // hlasovnik --plan [off]
 //
 // Shows and speaks one kind of information, chosen by the first parameter; without one it offers
-// the kind menu. One instance runs per first parameter. "--plan" puts the plan of starts (Plan.dat)
-// into effect as systemd user timers and prints it, "--plan off" takes it out.
+// the kind menu. One instance runs per first parameter. With --demo every kind shows sample
+// content from sample servers on this computer (demo_session.h). "--plan" puts the plan of starts
+// (Plan.dat) into effect as systemd user timers and prints it, "--plan off" takes it out.
 //
 // Environment for checks on a machine without a person at the screen:
 //   HLASOVNIK_FIXED_TIME  "YYYY-MM-DD HH:MM[:SS]" or "HH:MM[:SS]": the clock stands at that time
@@ -33,6 +34,7 @@
 #include "platform/qpa_choice.h"
 #include "platform/single_instance.h"
 #include "program/desktop_entry.h"
+#include "program/demo_session.h"
 #include "program/kinds_table.h"
 
 int main(int argc, char** argv) {
@@ -56,8 +58,13 @@ int main(int argc, char** argv) {
     // The windows belong to the installed desktop entry (desktop_entry.h).
     app.setDesktopFileName(QStringLiteral("hlasovnik"));
 
-    // One instance per first parameter, exactly as typed.
-    SingleInstance instance(InstanceKey(argc > 1 ? argv[1] : ""));
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const bool demo = TakeDemoSwitch(arguments);
+
+    // One instance per first parameter, exactly as typed (the demo's apart from the user's).
+    SingleInstance instance(InstanceKey(demo                ? DemoInstanceParameter(arguments)
+                                        : arguments.empty() ? std::string()
+                                                            : arguments.front()));
     if (!instance.Claim()) return 0;
 
     if (const auto message = ScreenTooSmallMessage(CurrentScreenSize())) {
@@ -67,8 +74,21 @@ int main(int argc, char** argv) {
 
     FixClockFromEnvironment();
 
+    // Declared before the window, so that the demo ends after the window has closed.
+    DemoSession session;
+    if (demo) {
+        std::string error;
+        if (!session.Start(ProgramFolder(), instance.SocketPath().toStdString(), error)) {
+            std::fprintf(stderr, "hlasovnik --demo: %s\n", error.c_str());
+            MessageBoxCZ(Utf8ToCp1250("Ukázku se nepodařilo spustit:\r\r" + error), mtError, mbOK,
+                         0, 30, mrOk);
+            return 1;
+        }
+        SetProgramFolder(session.ProgramFolder());
+    }
+
     std::vector<std::string> parameters;
-    for (int i = 1; i < argc; ++i) parameters.push_back(Utf8ToCp1250(argv[i]));
+    for (const std::string& argument : arguments) parameters.push_back(Utf8ToCp1250(argument));
 
     TForm1Setup setup;
     setup.launch = ParseLaunchParameters(parameters, ProgramKinds());

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those missing, without questions.
-# Usage: scripts/packages.sh run|test
+# Usage: scripts/packages.sh run|demo|pictures|test
 
 runtime_packages=(
     cmake ninja-build g++ pkg-config
@@ -9,6 +9,11 @@ runtime_packages=(
     libcurl4-openssl-dev ca-certificates libjpeg62-turbo-dev libasound2-dev libmariadb-dev libmariadb3
     fonts-liberation2 fontconfig espeak-ng sox xdg-utils
 )
+# The demo's sample sites (cpp-httplib) and its MariaDB server: the server programs alone, no
+# system service (the demo starts its own server on a data folder of its own).
+demo_packages=(libcpp-httplib-dev mariadb-server-core mariadb-client-core)
+# The README's pictures (docs/make_pictures.sh): the demo under Xvfb, keys and window pictures.
+picture_packages=(xvfb xauth xdotool imagemagick)
 test_packages=(
     libgtest-dev libgmock-dev libcpp-httplib-dev mariadb-server python3-pyftpdlib python3-openssl
     xvfb xauth libbenchmark-dev libx11-dev libxext-dev libxtst-dev x11-xkb-utils poppler-utils
@@ -31,6 +36,8 @@ install_missing() {
 
 case "${1:-run}" in
     run) install_missing "${runtime_packages[@]}" ;;
-    test) install_missing "${runtime_packages[@]}" "${test_packages[@]}" ;;
-    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+    demo) install_missing "${runtime_packages[@]}" "${demo_packages[@]}" ;;
+    pictures) install_missing "${runtime_packages[@]}" "${demo_packages[@]}" "${picture_packages[@]}" ;;
+    test) install_missing "${runtime_packages[@]}" "${demo_packages[@]}" "${test_packages[@]}" ;;
+    *) echo "usage: $0 run|demo|pictures|test" >&2; exit 2 ;;
 esac

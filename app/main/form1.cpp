@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <climits>
@@ -506,7 +507,9 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 
 void TForm1::SaveScreenshot() {
     if (setup_.screenshotFile.empty()) return;
-    image_.save(QString::fromStdString(setup_.screenshotFile.string()), "PNG");
+    // Written whole or not at all: whoever waits for the picture never reads half a file.
+    QSaveFile file(QString::fromStdString(setup_.screenshotFile.string()));
+    if (file.open(QIODevice::WriteOnly) && image_.save(&file, "PNG")) file.commit();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -87,7 +87,10 @@ struct TestHttpServer::Impl {
     std::condition_variable stopped;
     bool stopping = false;
     std::map<std::string, Handler> handlers;
+    // By prefix, the longest first.
+    std::map<std::string, Handler, std::greater<>> prefixes;
     std::vector<Request> requests;
+    bool recording = true;
 
     void add(const std::string& path, Handler handler) {
         std::lock_guard lock(mutex);
@@ -98,12 +101,22 @@ struct TestHttpServer::Impl {
         Handler handler;
         {
             std::lock_guard lock(mutex);
-            requests.push_back({req.target, req.get_header_value("Authorization"),
-                                req.get_header_value("Cookie")});
+            if (recording)
+                requests.push_back({req.target, req.get_header_value("Authorization"),
+                                    req.get_header_value("Cookie")});
             // A page registered with its query answers only that query.
             auto it = handlers.find(req.target);
             if (it == handlers.end()) it = handlers.find(req.path);
-            if (it != handlers.end()) handler = it->second;
+            if (it != handlers.end()) {
+                handler = it->second;
+            } else {
+                // Longer prefixes sort first in descending order.
+                for (const auto& [prefix, made] : prefixes)
+                    if (req.path.starts_with(prefix)) {
+                        handler = made;
+                        break;
+                    }
+            }
         }
         if (handler) {
             handler(req, res);
@@ -228,6 +241,23 @@ void TestHttpServer::pageSettingCookie(const std::string& path, std::string cook
         res.set_header("Set-Cookie", cookie);
         SetBody(res, body, "text/html");
     });
+}
+
+void TestHttpServer::pages(const std::string& prefix, PageMaker make) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->prefixes[prefix] = [make = std::move(make)](const httplib::Request& req,
+                                                       httplib::Response& res) {
+        Answer answer = make(
+            {req.target, req.get_header_value("Authorization"), req.get_header_value("Cookie")});
+        res.status = answer.status;
+        if (!answer.setCookie.empty()) res.set_header("Set-Cookie", answer.setCookie);
+        SetBody(res, Share(std::move(answer.body)), answer.contentType);
+    };
+}
+
+void TestHttpServer::recordRequests(bool record) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->recording = record;
 }
 
 std::vector<TestHttpServer::Request> TestHttpServer::requests() const {

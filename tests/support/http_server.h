@@ -6,6 +6,7 @@
 // which keeps the "http://" and "www." that a login is inserted in front of.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,21 @@ public:
         std::string cookie;        // the Cookie header, "" when none
     };
     std::vector<Request> requests() const;
+
+    // What a page made for its request answers.
+    struct Answer {
+        std::string body;
+        std::string contentType = "text/html; charset=utf-8";
+        int status = 200;
+        std::string setCookie; // a Set-Cookie header, none when empty
+    };
+    using PageMaker = std::function<Answer(const Request&)>;
+    // Every path that begins with `prefix` (the query does not count), answered by `make` on the
+    // server's threads; a page registered for the exact path or target goes first, and of two
+    // prefixes the longer one.
+    void pages(const std::string& prefix, PageMaker make);
+    // Requests are recorded for requests(); a server that runs long may stop recording them.
+    void recordRequests(bool record);
 
 private:
     struct Impl;

@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
     }
     // Started by the program, it keeps the program's clock (HLASOVNIK_FIXED_TIME).
     FixClockFromEnvironment();
+    // Started from the demo, it reads the demo's settings and servers.
+    FollowDemoProgramFolder();
     LoadServers(ProgramFolder());
     NactiIni(Ini);
 

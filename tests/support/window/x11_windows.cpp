@@ -200,6 +200,18 @@ void XServer::SendKey(Window window, unsigned long keysym) {
     XFlush(display_);
 }
 
+void XServer::CloseWindow(Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    XFlush(display_);
+}
+
 void XServer::Click(const XTopLevel& window, int x, int y, unsigned int button) {
     XButtonEvent event{};
     event.display = display_;

@@ -49,6 +49,8 @@ public:
     unsigned long Pixel(Window window, int x, int y);
     // Presses and releases a key (an X keysym) in the window.
     void SendKey(Window window, unsigned long keysym);
+    // Asks the window to close, as a desktop's close button does (WM_DELETE_WINDOW).
+    void CloseWindow(Window window);
     // Presses and releases a mouse button (1 left, 3 right) at a point of the window.
     void Click(const XTopLevel& window, int x, int y, unsigned int button);
 
