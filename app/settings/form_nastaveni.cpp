@@ -201,6 +201,10 @@ TForm_Nastaveni::TForm_Nastaveni(TIni& ini, const fs::path& programFolder,
     for (int i = 0; i < pages->count(); ++i)
         if (!firstPage.empty() && pages->tabText(i) == ToQString(firstPage)) shownFirst = i;
     layout->addWidget(pages, 1);
+    // The dialog keeps its width unless the row of captions needs more: every caption stays in
+    // view, whatever the font.
+    const int captionsWidth = pages->tabBar()->sizeHint().width() + 2 * 4 + 4;
+    if (captionsWidth > width()) setFixedSize(captionsWidth, height());
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel_Tlacitka"));

@@ -50,7 +50,10 @@ TEST(FormNastaveni, HasEveryControlOnItsPage) {
     TIni ini;
     TForm_Nastaveni form(ini, dir.path(), Pages(), 0);
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Nastavení"));
-    EXPECT_EQ(form.size(), QSize(686, 261));
+    // The width grows only as far as the row of captions needs.
+    EXPECT_EQ(form.height(), 261);
+    EXPECT_GE(form.width(), 686);
+    EXPECT_LE(form.width(), 686 + 60);
     auto* pages = Find<QTabWidget>(form, "PageControl1");
     ASSERT_EQ(pages->count(), 12); // the kinds' pages, the plan of starts, the servers' page
     EXPECT_EQ(pages->tabText(11), QStringLiteral("SERVERY"));
