@@ -55,5 +55,5 @@ mv -f -- "$list" update.sha256
 mv -f -- "$list.sig" update.sha256.sig
 chmod 644 update.sha256 update.sha256.sig
 
-echo "Podepsáno ${#files[@]} souborů ve složce $2."
+echo "Podepsaných souborů: ${#files[@]} (složka $2)."
 echo "Otisk klíče (SHA-256): $(echo "$fingerprint" | sed 's/..../& /g; s/ $//')"
