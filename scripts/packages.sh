@@ -8,6 +8,7 @@ runtime_packages=(
     qt6-webengine-dev libqt6webenginecore6-bin libqt6webengine6-data
     libcurl4-openssl-dev ca-certificates libjpeg62-turbo-dev libasound2-dev libmariadb-dev libmariadb3
     fonts-liberation2 fontconfig espeak-ng sox xdg-utils
+    libssl-dev openssl
 )
 # The demo's sample sites (cpp-httplib) and its MariaDB server: the server programs alone, no
 # system service (the demo starts its own server on a data folder of its own).

@@ -109,6 +109,7 @@ int TAktualizaceSoftware::TestAktualizace(const std::string& host, const std::st
     TFTP_SeznamSouboru listing;
     const int l = FTP.SeznamSouboru(&listing);
     if (l != 0) return ChybaTestu(-l - 200, "FTP.SeznamSouboru", true);
+    Podpis.Zapamatovat(listing);
     const auto listed = [&](std::string_view name) -> const TFTP_InfoSoubor* {
         const auto it = std::find_if(listing.begin(), listing.end(),
                                      [&](const TFTP_InfoSoubor& f) { return f.Jmeno == name; });
@@ -220,6 +221,20 @@ int TAktualizaceSoftware::Aktualizace(TFTP_Prubeh* cizi, bool sOknem) {
         SmazatAdresar(folder / backup);
         return code;
     }
+    // With the key update.pub, nothing goes on without the checked list of the update's files.
+    const auto refuse = [&] {
+        const int code = fail(kAktualizacePodpis, std::string("Aktualizace: chyba: podpis: "_cz) +
+                                                      Podpis.Odmitnuti().text);
+        SmazatAdresar(folder / backup);
+        SmazatAdresar(folder / staging);
+        return code;
+    };
+    if (Podpis.Zacit(folder)) {
+        if (Podpis.StahnoutSeznam(FTP, folder / staging) != 0) return refuse();
+        Log.ZapsatDoLogu(
+            std::string("Aktualizace: OK: podpis update.sha256.sig ověřen klíčem "_cz) +
+            Podpis.Klic().fingerprint());
+    }
     const std::string program = Predani.Program.filename().native();
     for (const TTAktualizaceSoftware_Soubor& s : Soubory) {
         const std::string target = staging + "/" + NazevKPredani(s.JmenoSouboru, program);
@@ -232,6 +247,8 @@ int TAktualizaceSoftware::Aktualizace(TFTP_Prubeh* cizi, bool sOknem) {
             return code;
         }
         Log.ZapsatDoLogu("Aktualizace: OK: " + call);
+        if (Podpis.Zapnuto() && Podpis.OveritSoubor(s.JmenoSouboru, folder / target) != 0)
+            return refuse();
     }
     for (TTAktualizaceSoftware_Soubor& s : Soubory)
         s.JmenoSouboru = NazevKPredani(s.JmenoSouboru, program);
@@ -239,6 +256,17 @@ int TAktualizaceSoftware::Aktualizace(TFTP_Prubeh* cizi, bool sOknem) {
     Log.UzavritLog();
     FTP.Odpojit();
 
+    // update.dat checks the staged files once more against the list it finds here.
+    if (const std::string refused =
+            Podpis.Zapnuto() ? Podpis.PredatSeznam(folder / staging, folder) : std::string();
+        !refused.empty()) {
+        if (Predani.ChybaKopirovani)
+            Predani.ChybaKopirovani(
+                "Error\rFrom: " + QString::fromStdString((folder / staging / refused).native()) +
+                "\rTo: " + QString::fromStdString((folder / refused).native()));
+        SmazatAdresar(folder / staging);
+        return kAktualizaceKopie;
+    }
     for (const TTAktualizaceSoftware_Soubor& s : Soubory) {
         ProcessWindowEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

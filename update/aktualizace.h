@@ -21,6 +21,7 @@
 
 #include "update/aktualizace_log.h"
 #include "update/ftp_klient.h"
+#include "update/signed_update.h"
 
 // One file to update.
 struct TTAktualizaceSoftware_Soubor {
@@ -61,6 +62,7 @@ enum TAktualizaceKod : int {
     kAktualizaceKopie = 4,        // a final copy was refused
     kAktualizaceBezUpdateDat = 5, // no update.dat in the program folder
     kAktualizaceNespusteno = 6,   // update.dat could not be started
+    kAktualizacePodpis = 7, // with update.pub: the signed list or a file did not verify (Podpis)
 };
 
 class TAktualizaceSoftware {
@@ -80,7 +82,10 @@ public:
     // and the process ends (Predani.Ukoncit). Otherwise an error code (TAktualizaceKod, a + 100,
     // d + 200, f + 300); every failure after the backup removes the staging folder, failures
     // before the final copies also the backup folder. The transfers show on the caller's display
-    // (`cizi`, may be nullptr) and, with `sOknem`, in the own progress window.
+    // (`cizi`, may be nullptr) and, with `sOknem`, in the own progress window. With the key
+    // update.pub in the program folder the signed list is checked first and each file after its
+    // download; a refusal (kAktualizacePodpis, the reason in Podpis.Odmitnuti()) happens before
+    // anything in the program folder changes.
     int Aktualizace(TFTP_Prubeh* cizi, bool sOknem);
 
     TAktualizaceSoftware_Logovani Log;
@@ -89,6 +94,7 @@ public:
     int Port = 21;
     std::vector<TTAktualizaceSoftware_Soubor> Soubory;
     TPredaniAktualizace Predani;
+    TPodpisAktualizace Podpis;
 
 private:
     int ChybaTestu(int code, std::string_view text, bool odpojit);

@@ -12,6 +12,7 @@
 
 #include "common/servers.h"
 #include "update/aktualizace.h"
+#include "update/signed_list.h"
 
 struct TAktualizaceProgramu {
     enum Stav {
@@ -24,10 +25,17 @@ struct TAktualizaceProgramu {
     Stav stav = ZadnaNova;
     int Kod = 0;
     std::string Zprava; // the Czech text to show; empty for Odmitnuto
+    // A signed update that was refused (kAktualizacePodpis): which file and why, for an error box
+    // before Zprava is announced. Empty otherwise.
+    std::string Podrobnosti;
 };
 
-// The question to the user after a check that found `pocet` files, listed in `seznam`.
+// The question to the user after a check that found `pocet` files, listed in `seznam`. Without
+// the key update.pub in the program folder its last line says that the update is not signed;
+// with a key that cannot be used, that the update will be refused.
 std::string OtazkaAktualizace(int pocet, const std::string& seznam);
+// That last line, empty with a usable key.
+std::string PodpisDoOtazky(const UpdateKey& klic);
 
 // Check → question → apply, with the busy cursor while the server is asked. On a successful apply
 // the process ends (update.dat takes over) and this does not return.

@@ -399,6 +399,8 @@ void TForm1::MenuAktualizaceProgramuClick() {
             break;
         case TAktualizaceProgramu::ChybaHledani:
         case TAktualizaceProgramu::ChybaAktualizace:
+            // A refused signed update names the file and the reason, too long for the window.
+            if (!r.Podrobnosti.empty()) MessageBoxCZ(r.Podrobnosti, mtError, mbOK);
             AnnounceError(r.Zprava, r.Kod);
             break;
         case TAktualizaceProgramu::Odmitnuto:

@@ -3,6 +3,7 @@
 #include "app/dialogs/dialogs.h"
 #include "app/settings/plan_page.h"
 #include "app/settings/servers_page.h"
+#include "app/settings/update_key_box.h"
 #include "common/cp1250.h"
 #include "common/paths.h"
 
@@ -274,7 +275,10 @@ QSpinBox* TForm_Nastaveni::AddTimeGroup(QWidget* page, QBoxLayout* column, std::
 QWidget* TForm_Nastaveni::MakeGeneralPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet_Obecne"));
-    auto* row = new QHBoxLayout(page);
+    auto* rows = new QVBoxLayout(page);
+    auto* row = new QHBoxLayout;
+    rows->addLayout(row, 1);
+    rows->addWidget(MakeUpdateKeyBox(programFolder_, page));
     auto* column = new QVBoxLayout;
     row->addLayout(column);
     AddTimeGroup(page, column, &ini_.Obecne.CasNavigace, "SpinEdit_Obecne_CasNavigace",

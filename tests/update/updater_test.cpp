@@ -9,7 +9,10 @@
 #include <thread>
 #include <unistd.h>
 
+#include "common/cp1250.h"
+#include "common/identity.h"
 #include "tests/support/temp_dir.h"
+#include "tests/update/signing.h"
 #include "tools/update/updater.h"
 
 namespace fs = std::filesystem;
@@ -253,6 +256,89 @@ TEST(Updater, RestartThroughTheUpdaterStartsTheNewVersion) {
     EXPECT_FALSE(fs::exists(folder.dir / "hlasovnik.ex_"));
     EXPECT_EQ(fs::file_size(folder.program), folder.size + 16);
     EXPECT_EQ(::access(folder.program.c_str(), X_OK), 0);
+}
+
+// With the key update.pub, update.dat puts the staged files in place only when the signed list the
+// apply left beside them verifies and gives their bytes; otherwise it removes them unused, says
+// why, and starts the program as it is.
+TEST(Updater, WithAKeyOnlyVerifiedStagedFilesArePutInPlace) {
+    struct Case {
+        const char* what;
+        std::function<void(const ProgramFolder&, const TestKey&)> tamper;
+        int exit;
+        const char* refusal; // UTF-8; "" when the new version goes in place
+    };
+    const std::vector<Case> cases = {
+        {"verified", [](const ProgramFolder&, const TestKey&) {}, kUpdaterOk, ""},
+        {"a staged file changed after the apply",
+         [](const ProgramFolder& f, const TestKey&) {
+             std::ofstream(f.dir / "hlasovnik.ex_", std::ios::app | std::ios::binary) << "x";
+         },
+         kUpdaterNotVerified,
+         "Soubor hlasovnik se liší od podepsaného seznamu souborů update.sha256 (má jiný otisk "
+         "SHA-256): byl po podepsání změněn."},
+        {"a staged file the list does not name",
+         [](const ProgramFolder& f, const TestKey&) { f.dir.write("extra.dl_", "library"); },
+         kUpdaterNotVerified, "Soubor extra.dl_ není v podepsaném seznamu souborů update.sha256."},
+        {"the list changed",
+         [](const ProgramFolder& f, const TestKey&) {
+             std::ofstream(f.dir / "update.sha256", std::ios::app) << "\n";
+         },
+         kUpdaterNotVerified,
+         "Podpis update.sha256.sig nepatří k seznamu souborů update.sha256 a klíči update.pub: "
+         "seznam byl po podepsání změněn, nebo ho podepsal jiný klíč."},
+        {"no list",
+         [](const ProgramFolder& f, const TestKey&) { fs::remove(f.dir / "update.sha256"); },
+         kUpdaterNotVerified,
+         "Chybí podepsaný seznam souborů update.sha256: aktualizaci nelze ověřit."},
+        {"another key",
+         [](const ProgramFolder& f, const TestKey&) {
+             TempDir other;
+             fs::copy_file(MakeKey(other.path(), "other").publicKey, f.dir / "update.pub",
+                           fs::copy_options::overwrite_existing);
+         },
+         kUpdaterNotVerified,
+         "Podpis update.sha256.sig nepatří k seznamu souborů update.sha256 a klíči update.pub: "
+         "seznam byl po podepsání změněn, nebo ho podepsal jiný klíč."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramFolder folder;
+        folder.StageNewVersion();
+        TempDir keys;
+        const TestKey key = MakeKey(keys.path(), "mine");
+        fs::copy_file(key.publicKey, folder.dir / "update.pub");
+        // The list as the apply leaves it: signed on the server, where the file has its own name.
+        TempDir server;
+        fs::copy_file(folder.dir / "hlasovnik.ex_", server / "hlasovnik");
+        server.write("Slova.txt", "words");
+        ASSERT_EQ(SignFolder(key, server.path()), 0);
+        fs::copy_file(server / "update.sha256", folder.dir / "update.sha256");
+        fs::copy_file(server / "update.sha256.sig", folder.dir / "update.sha256.sig");
+        c.tamper(folder, key);
+
+        QProcess updater;
+        updater.start(QString::fromStdString((folder.dir / "update.dat").string()),
+                      {QString::fromStdString(folder.program.string()), "HODINY"});
+        ASSERT_TRUE(updater.waitForFinished(20000));
+        const std::string said = updater.readAllStandardError().toStdString();
+        EXPECT_EQ(updater.exitCode(), c.exit) << said;
+        // The program starts either way: the new version or the old one.
+        const bool replaced = *c.refusal == 0;
+        const auto size = replaced ? folder.size + 16 : folder.size;
+        EXPECT_EQ(WaitForLines(folder.dir / "runs.txt", 1, 20s),
+                  std::vector<std::string>{std::to_string(size) + " HODINY"});
+        EXPECT_EQ(fs::file_size(folder.program), size);
+        EXPECT_FALSE(fs::exists(folder.dir / "hlasovnik.ex_"));
+        EXPECT_FALSE(fs::exists(folder.dir / "extra.dl_"));
+        if (replaced) continue;
+        EXPECT_NE(said.find(std::string("update.dat: ") + c.refusal + "\n"), std::string::npos)
+            << said;
+        const std::string log =
+            ReadBytes(folder.dir / "log" / (Cp1250ToUtf8(ComputerName()) + "_ftp.log"));
+        EXPECT_NE(log.find("update.dat: chyba: podpis: " + Utf8ToCp1250(c.refusal) + "\r\n"),
+                  std::string::npos);
+    }
 }
 
 } // namespace

@@ -13,7 +13,9 @@
 #include <thread>
 #include <unistd.h>
 
+#include "common/cp1250.h"
 #include "platform/process.h"
+#include "tools/update/staged_check.h"
 
 namespace fs = std::filesystem;
 
@@ -221,8 +223,7 @@ fs::path StagedTarget(const fs::path& staged) {
     return fs::exists(windowsName, ec) ? windowsName : bare;
 }
 
-ReplaceResult ApplyStagedFiles(const fs::path& folder) {
-    ReplaceResult result;
+std::vector<fs::path> StagedFiles(const fs::path& folder, std::string* error) {
     std::vector<fs::path> staged;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -231,8 +232,16 @@ ReplaceResult ApplyStagedFiles(const fs::path& folder) {
             !StagedTarget(it->path()).empty())
             staged.push_back(it->path());
     }
-    if (ec) result.errors.push_back("nelze číst složku " + folder.string() + ": " + ec.message());
+    if (ec && error) *error = "nelze číst složku " + folder.string() + ": " + ec.message();
     std::sort(staged.begin(), staged.end());
+    return staged;
+}
+
+ReplaceResult ApplyStagedFiles(const fs::path& folder) {
+    ReplaceResult result;
+    std::string error;
+    const std::vector<fs::path> staged = StagedFiles(folder, &error);
+    if (!error.empty()) result.errors.push_back(error);
     for (const fs::path& file : staged) {
         const fs::path target = StagedTarget(file);
         std::string error;
@@ -266,7 +275,20 @@ int RunUpdater(const UpdaterCommand& command, std::chrono::milliseconds waitLimi
         return kUpdaterStillRunning;
     }
 
-    const ReplaceResult replaced = ApplyStagedFiles(command.program.parent_path());
+    // With the key update.pub, staged files that do not verify are removed unused: the program
+    // starts as it is.
+    const fs::path folder = command.program.parent_path();
+    const StagedCheck check =
+        CheckStagedFiles(folder, command.program.filename().native(), StagedFiles(folder, nullptr));
+    if (!check.refusals.empty()) {
+        for (const std::string& refusal : check.refusals)
+            std::fprintf(stderr, "update.dat: %s\n", Cp1250ToUtf8(refusal).c_str());
+        std::fprintf(stderr, "update.dat: připravené soubory nebyly ověřeny, nic se nenahrazuje\n");
+        LogStagedRefusals(folder, check);
+        for (const fs::path& file : StagedFiles(folder, nullptr)) ::unlink(file.c_str());
+    }
+
+    const ReplaceResult replaced = ApplyStagedFiles(folder);
     for (const std::string& error : replaced.errors)
         std::fprintf(stderr, "update.dat: %s\n", error.c_str());
 
@@ -274,5 +296,6 @@ int RunUpdater(const UpdaterCommand& command, std::chrono::milliseconds waitLimi
         std::fprintf(stderr, "update.dat: program %s nelze spustit\n", command.program.c_str());
         return kUpdaterStartFailed;
     }
+    if (!check.refusals.empty()) return kUpdaterNotVerified;
     return replaced.errors.empty() ? kUpdaterOk : kUpdaterReplaceFailed;
 }

@@ -14,6 +14,11 @@
 // Each replacement is atomic: the new content is written beside the target, flushed, given the
 // target's permissions (a new file is made executable), and renamed over it; the staged file is
 // removed afterwards. A replacement that fails leaves both files as they were.
+//
+// With the key update.pub in the folder the staged files are first checked against the signed
+// list the apply left there (tools/update/staged_check.h); when any does not verify, none is put
+// in place: they are removed, the reasons go to standard error and the transfer log, and the
+// program starts unchanged.
 
 #include <chrono>
 #include <cstdint>
@@ -37,6 +42,8 @@ enum UpdaterExit : int {
         3,                   // some staged file could not be put in place (the program was started)
     kUpdaterStartFailed = 4, // the program could not be started again
     kUpdaterNoProgram = 5,   // PROGRAM is not an existing file: nothing was touched
+    kUpdaterNotVerified = 6, // with update.pub: the staged files did not verify against the
+                             // signed list and were removed unused (the program was started)
 };
 
 // Reads the command line (arguments after the updater's own name); std::nullopt when unusable.
@@ -61,6 +68,9 @@ struct ReplaceResult {
     std::vector<std::filesystem::path> replaced; // targets put in place
     std::vector<std::string> errors;             // one line for each staged file left staged
 };
+// The staged files of `folder`, sorted; a folder that cannot be read is told in `error`.
+std::vector<std::filesystem::path> StagedFiles(const std::filesystem::path& folder,
+                                               std::string* error);
 // Puts every staged file of `folder` in place.
 ReplaceResult ApplyStagedFiles(const std::filesystem::path& folder);
 

@@ -348,3 +348,36 @@ TEST(FormNastaveni, AFailedSaveIsShownAndTheDialogStaysOpen) {
 }
 
 } // namespace
+
+// The general page tells whether updates are checked: no key, a key with its fingerprint (the
+// digits `openssl pkey -pubin -outform DER | sha256sum` prints), a key that cannot be used.
+TEST(FormNastaveni, TheGeneralPageShowsTheKeyOfSignedUpdates) {
+    const struct {
+        const char* what;
+        const char* pem; // nullptr: no update.pub
+        const char* text;
+    } cases[] = {
+        {"no key", nullptr, "Klíč update.pub není nastaven: aktualizace se neověřují."},
+        {"a key",
+         "-----BEGIN PUBLIC KEY-----\n"
+         "MCowBQYDK2VwAyEAGKEAElWBtee3QQjsoQILfYTipOR42qkwtkyuod6FVgo=\n"
+         "-----END PUBLIC KEY-----\n",
+         "Klíč update.pub je nastaven: aktualizace se přijmou jen s jeho podpisem.\n"
+         "Otisk SHA-256: 9409 5930 71cf c26a 3abe 37d9 0a51 bece ba13 ce2d 06d0 b954 ec10 f14c "
+         "2f39 5a0b"},
+        {"not a key", "ssh-ed25519 AAAA",
+         "Klíč update.pub v programové složce není veřejný klíč Ed25519 ve formátu PEM (jak ho "
+         "zapíše openssl pkey -pubout). Aktualizace budou odmítnuty."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        if (c.pem) dir.write("update.pub", c.pem);
+        TIni ini;
+        TForm_Nastaveni form(ini, dir.path(), Pages(), 0);
+        auto* page = Find<QTabWidget>(form, "PageControl1")->widget(0);
+        auto* label = page->findChild<QLabel*>(QStringLiteral("Label_KlicAktualizace"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromUtf8(c.text));
+    }
+}
