@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets in build-fuzz/ (clang++ with libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer) and fuzzes each for SECONDS seconds (60 when not given), one after
-# another, starting from its seed corpus (fuzz/corpus/<target>/) and its dictionary
-# (fuzz/dict/<target>.dict). What a target learns stays in build-fuzz/corpus/<target>/ for the
-# next run; an input that fails is written to build-fuzz/findings/ with the target's log in
-# build-fuzz/logs/. Prints each target's executions and coverage; fails when anything was found.
+# UndefinedBehaviorSanitizer) and fuzzes each for SECONDS seconds (60 when not given), FUZZ_JOBS
+# targets at a time (2 unless told), each starting from its seed corpus (fuzz/corpus/<target>/)
+# and its dictionary (fuzz/dict/<target>.dict). What a target learns stays in
+# build-fuzz/corpus/<target>/ for the next run; an input that fails is written to
+# build-fuzz/findings/ with the target's log in build-fuzz/logs/. Prints each target's executions and coverage; fails when anything was found.
 #
 # Usage: fuzz/run.sh [SECONDS] [TARGET …]
 set -euo pipefail
@@ -38,30 +38,54 @@ while read -r name length; do
 done <"$build/fuzz/targets.txt"
 if [ $# -gt 0 ]; then targets=("$@"); fi
 
-found=()
-printf '%-22s %12s %8s %8s  %s\n' target executions cov ft result
+# One target's run: its log, then the line of the table (in .result beside the log).
+fuzz_one() {
+    local name=$1 log=$build/logs/$1.log status=0
+    mkdir -p "$build/corpus/$name"
+    "$build/fuzz/${name}_fuzz" "$build/corpus/$name" "fuzz/corpus/$name" \
+        -dict="fuzz/dict/$name.dict" -max_len="${max_len[$name]}" -rss_limit_mb=2048 \
+        -timeout=30 -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="$build/findings/$name-" >"$log" 2>&1 || status=$?
+    local executions coverage cov ft result=clean
+    executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    coverage=$(grep -Eo 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -n 1 || true)
+    cov=$(echo "$coverage" | awk '{print $2}')
+    ft=$(echo "$coverage" | awk '{print $4}')
+    if [ "$status" -ne 0 ]; then result="FOUND (see $log)"; fi
+    printf '%-22s %12s %8s %8s  %s\n' "$name" "${executions:-?}" "${cov:-?}" "${ft:-?}" \
+        "$result" >"$log.result"
+}
+
 for name in "${targets[@]}"; do
     if [ -z "${max_len[$name]:-}" ]; then
         echo "no fuzz target $name" >&2
         exit 2
     fi
-    log=$build/logs/$name.log
-    mkdir -p "$build/corpus/$name"
-    status=0
-    "$build/fuzz/${name}_fuzz" "$build/corpus/$name" "fuzz/corpus/$name" \
-        -dict="fuzz/dict/$name.dict" -max_len="${max_len[$name]}" -rss_limit_mb=2048 \
-        -timeout=30 -max_total_time="$seconds" -print_final_stats=1 \
-        -artifact_prefix="$build/findings/$name-" >"$log" 2>&1 || status=$?
-    executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-    coverage=$(grep -Eo 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -n 1 || true)
-    cov=$(echo "$coverage" | awk '{print $2}')
-    ft=$(echo "$coverage" | awk '{print $4}')
-    result=clean
-    if [ "$status" -ne 0 ]; then
-        result="FOUND (see $log)"
+done
+# FUZZ_JOBS targets at a time (2 unless told).
+jobs_at_once=${FUZZ_JOBS:-2}
+running=0
+for name in "${targets[@]}"; do
+    rm -f "$build/logs/$name.log.result"
+    fuzz_one "$name" &
+    running=$((running + 1))
+    if [ "$running" -ge "$jobs_at_once" ]; then
+        wait -n || true
+        running=$((running - 1))
+    fi
+done
+wait || true
+
+found=()
+printf '%-22s %12s %8s %8s  %s\n' target executions cov ft result
+for name in "${targets[@]}"; do
+    if [ -f "$build/logs/$name.log.result" ]; then
+        cat "$build/logs/$name.log.result"
+        if grep -q FOUND "$build/logs/$name.log.result"; then found+=("$name"); fi
+    else
+        printf '%-22s %12s %8s %8s  %s\n' "$name" ? ? ? "did not finish"
         found+=("$name")
     fi
-    printf '%-22s %12s %8s %8s  %s\n' "$name" "${executions:-?}" "${cov:-?}" "${ft:-?}" "$result"
 done
 
 if [ ${#found[@]} -gt 0 ]; then

@@ -30,10 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(ReadListFile(list, items) == 0);
     for (const std::string& item : items)
         Check(!item.empty() && item.find_first_of("\r\n") == std::string::npos);
-    // A list written reads back the same.
-    const std::filesystem::path copy = folder.Write("kopie.dat", JoinListText(items));
+    // A list written reads back the same. The one exception is the format's own: a first item
+    // that begins with the bytes of a UTF-8 byte-order mark ("ď»ż" in Windows-1250) is taken for
+    // the mark of a UTF-8 file on the next read.
+    const std::string written = JoinListText(items);
+    const std::filesystem::path copy = folder.Write("kopie.dat", written);
     TIniSeznam again;
-    Check(ReadListFile(copy, again) == 0 && again == items);
+    Check(ReadListFile(copy, again) == 0);
+    if (!written.starts_with("\xEF\xBB\xBF")) Check(again == items);
 
     for (const char* name : {kIniFileName, kDopravaFileName, kVesmirFileName, kAlbertHlidatFileName,
                              kAlbertKapitolyFileName})
