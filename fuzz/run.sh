@@ -4,7 +4,8 @@
 # targets at a time (2 unless told), each starting from its seed corpus (fuzz/corpus/<target>/)
 # and its dictionary (fuzz/dict/<target>.dict). What a target learns stays in
 # build-fuzz/corpus/<target>/ for the next run; an input that fails is written to
-# build-fuzz/findings/ with the target's log in build-fuzz/logs/. Prints each target's executions and coverage; fails when anything was found.
+# build-fuzz/findings/ with the target's log in build-fuzz/logs/. Prints each target's executions
+# and coverage; fails when anything was found.
 #
 # Usage: fuzz/run.sh [SECONDS] [TARGET …]
 set -euo pipefail
