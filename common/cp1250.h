@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 class QString;
 
@@ -163,10 +164,25 @@ constexpr unsigned char LowerByte(unsigned char c) {
 } // namespace cp1250
 
 // "Dobrý den"_cz is the Windows-1250 form of the text, as a view of static storage.
+#if defined(__clang__)
+// clang (14) crashes when it prints an expression holding a literal operator template with a
+// class parameter, as it does in the notes of a failed constant evaluation; for clang the literal
+// takes its characters as a pack instead (a GNU extension both compilers know).
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wgnu-string-literal-operator-template"
+template <typename Char, Char... C> constexpr std::string_view operator""_cz() {
+    static_assert(std::is_same_v<Char, char>, "a _cz literal is a plain string literal");
+    constexpr const auto& v =
+        cp1250::Storage<cp1250::Literal<sizeof...(C) + 1>({C..., '\0'})>::value;
+    return std::string_view(v.bytes.data(), v.size);
+}
+#pragma clang diagnostic pop
+#else
 template <cp1250::Literal L> constexpr std::string_view operator""_cz() {
     constexpr const auto& v = cp1250::Storage<L>::value;
     return std::string_view(v.bytes.data(), v.size);
 }
+#endif
 
 // Upper-cased copy using the Windows-1250 letter table.
 std::string UpperCz(std::string_view text);

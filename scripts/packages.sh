@@ -18,7 +18,7 @@ picture_packages=(xvfb xauth xdotool imagemagick)
 test_packages=(
     libgtest-dev libgmock-dev libcpp-httplib-dev mariadb-server python3-pyftpdlib python3-openssl
     xvfb xauth libbenchmark-dev libx11-dev libxext-dev libxtst-dev x11-xkb-utils poppler-utils
-    weston xwayland qt6-wayland systemd desktop-file-utils
+    weston xwayland qt6-wayland systemd desktop-file-utils clang libclang-rt-14-dev
 )
 
 install_missing() {

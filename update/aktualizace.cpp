@@ -78,6 +78,17 @@ std::string NazevKPredani(const std::string& name, const std::string& program) {
     return name;
 }
 
+int PrecistManifest(std::string_view text, std::vector<TPolozkaManifestu>& polozky) {
+    polozky.clear();
+    TPoleString lines;
+    if (SeznamToPole(ReplaceAll(text, "\r\n", "\x01"), "\x01", lines) == 0) return -5;
+    for (const std::string& line : lines) {
+        const std::size_t eq = line.find('=');
+        if (eq != std::string::npos) polozky.push_back({line.substr(0, eq), line.substr(eq + 1)});
+    }
+    return polozky.empty() ? -6 : 0;
+}
+
 TAktualizaceSoftware::TAktualizaceSoftware() : Predani(VychoziPredani()) {}
 
 int TAktualizaceSoftware::ChybaTestu(int code, std::string_view text, bool odpojit) {
@@ -127,17 +138,14 @@ int TAktualizaceSoftware::TestAktualizace(const std::string& host, const std::st
     if (PrecistTextZeSouboru(manifestFile, text) != 0)
         return ChybaTestu(-4, "FTP.PrecistTextZeSouboru(update.ini)", true);
 
-    TPoleString lines;
-    if (SeznamToPole(ReplaceAll(text, "\r\n", "\x01"), "\x01", lines) == 0)
-        return ChybaTestu(-5, "SeznamToPole(Txt)", true);
-    bool anyEntry = false;
-    for (const std::string& line : lines) {
-        const std::size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        anyEntry = true;
+    std::vector<TPolozkaManifestu> polozky;
+    const int m = PrecistManifest(text, polozky);
+    if (m == -5) return ChybaTestu(-5, "SeznamToPole(Txt)", true);
+    if (m == -6) return ChybaTestu(-6, "pos(\"=\",Pole[i])=0", true);
+    for (TPolozkaManifestu& polozka : polozky) {
         TTAktualizaceSoftware_Soubor entry;
-        entry.JmenoSouboru = line.substr(0, eq);
-        entry.DatumNovy = line.substr(eq + 1);
+        entry.JmenoSouboru = std::move(polozka.Jmeno);
+        entry.DatumNovy = std::move(polozka.Datum);
         const TFTP_InfoSoubor* onServer = listed(entry.JmenoSouboru);
         entry.VelikostNova = onServer ? onServer->Velikost : 0;
         const fs::path local = ProgramFolder() / entry.JmenoSouboru;
@@ -146,8 +154,6 @@ int TAktualizaceSoftware::TestAktualizace(const std::string& host, const std::st
         // Only a file the server folder holds, and only when the manifest's date is newer.
         if (onServer && entry.DatumNovy > entry.DatumStary) Soubory.push_back(std::move(entry));
     }
-    if (!anyEntry) return ChybaTestu(-6, "pos(\"=\",Pole[i])=0", true);
-
     if (Soubory.empty()) {
         Log.ZapsatDoLogu("Ukončen test aktualizace: žádná nová aktualizace"_cz);
         Log.UzavritLog();

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "update/aktualizace_log.h"
@@ -31,6 +32,15 @@ struct TTAktualizaceSoftware_Soubor {
     std::int64_t VelikostStara = 0; // bytes of the local file, 0 when missing
     std::int64_t VelikostNova = 0;  // bytes on the server
 };
+
+// One line NAME=YYYY-MM-DD of the manifest "update.ini": a file and the date of its newest version.
+struct TPolozkaManifestu {
+    std::string Jmeno;
+    std::string Datum;
+};
+// Reads the manifest's lines (ending in CR LF; one without "=" is passed over) in order: 0, -5 when
+// the text holds no line, -6 when no line holds "=".
+int PrecistManifest(std::string_view text, std::vector<TPolozkaManifestu>& polozky);
 
 // How the apply hands over at its end. The defaults are the running process: its executable, its
 // launch parameters, the error box the window layer installs (NastavitOknoChybyKopirovani) and

@@ -186,6 +186,20 @@ struct TFTP_Klient::Spojeni {
     }
 };
 
+std::vector<std::string> JmenaVypisu(std::string_view vypis) {
+    std::vector<std::string> jmena;
+    for (std::size_t from = 0; from < vypis.size();) {
+        std::size_t end = vypis.find('\n', from);
+        if (end == std::string_view::npos) end = vypis.size();
+        std::string_view name = vypis.substr(from, end - from);
+        from = end + 1;
+        if (!name.empty() && name.back() == '\r') name.remove_suffix(1);
+        // A name that is not one entry of this folder cannot be fetched or changed into.
+        if (PlainName(name)) jmena.emplace_back(name);
+    }
+    return jmena;
+}
+
 TFTP_Klient::TFTP_Klient() = default;
 
 TFTP_Klient::~TFTP_Klient() {
@@ -288,15 +302,7 @@ int TFTP_Klient::Seznam(TFTP_SeznamSouboru* out, bool adresare) {
         return 2;
     }
 
-    for (std::size_t from = 0; from < names.size();) {
-        std::size_t end = names.find('\n', from);
-        if (end == std::string::npos) end = names.size();
-        std::string name = names.substr(from, end - from);
-        from = end + 1;
-        if (!name.empty() && name.back() == '\r') name.pop_back();
-        // A name that is not one entry of this folder cannot be fetched or changed into.
-        if (!PlainName(name)) continue;
-
+    for (const std::string& name : JmenaVypisu(names)) {
         // SIZE: a 213 reply gives the size; any other reply (libcurl reports 550 as a missing
         // file, others leave the size unknown) makes the entry a folder.
         Klient->Prepare(Url(name));

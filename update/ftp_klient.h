@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "update/ftp_prubeh.h"
@@ -35,6 +36,10 @@ struct TFTP_InfoSoubor {
     std::int64_t Velikost = 0;
 };
 using TFTP_SeznamSouboru = std::vector<TFTP_InfoSoubor>;
+
+// The names of a bare listing (one per line, LF or CR LF) that name an entry of the listed folder,
+// in order: a line that is empty, "." or "..", or holds "/" or NUL, is left out.
+std::vector<std::string> JmenaVypisu(std::string_view vypis);
 
 // Results of Init.
 enum TFTP_InitKod : int {

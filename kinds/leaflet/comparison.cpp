@@ -41,9 +41,9 @@ std::string QueryWord(std::string_view word) {
     return UrlEncodeHighBytes(safe);
 }
 
-// The address of every product link on the search page, in page order (a product linked twice
-// comes twice). A link whose tag is never closed gives none.
-std::vector<std::string> ProductLinks(std::string_view page, const std::string& site) {
+} // namespace
+
+std::vector<std::string> ComparisonProductLinks(std::string_view page, std::string_view site) {
     std::vector<std::string> links;
     for (std::size_t at = page.find(kProductLink); at != npos; at = page.find(kProductLink)) {
         page.remove_prefix(at + 5); // behind "<a hr": the next search starts inside this link
@@ -53,14 +53,12 @@ std::vector<std::string> ProductLinks(std::string_view page, const std::string& 
         const std::size_t open = link.find('"');
         if (open == npos) continue;
         link.remove_prefix(open + 1);
-        links.push_back(site + std::string(link.substr(0, link.find('"'))));
+        links.push_back(std::string(site) + std::string(link.substr(0, link.find('"'))));
     }
     return links;
 }
 
-// Reads title, unit price and picture of one product page into the entry: 0 when all three
-// were found, -1 when the picture is missing (the title and unit price are kept), 3-6 otherwise.
-int ReadProductPage(TPodobneZbozi& entry) {
+int ReadComparisonProductPage(TPodobneZbozi& entry) {
     const std::string_view html = entry.Html;
     const std::size_t title = html.find("<title>");
     if (title == npos) return 3;
@@ -87,8 +85,6 @@ int ReadProductPage(TPodobneZbozi& entry) {
     entry.ObrazekUrl = html.substr(image, imageEnd - image);
     return 0;
 }
-
-} // namespace
 
 TTesco& Tesco() {
     static TTesco tesco;
@@ -120,7 +116,7 @@ std::int32_t FindSimilarGoods(TTesco& tesco, std::string_view query) {
                             "/groceries/cs-CZ/search?query=" + QueryWord(query.substr(0, blank)));
     }
 
-    const std::vector<std::string> links = ProductLinks(page, site);
+    const std::vector<std::string> links = ComparisonProductLinks(page, site);
     const std::vector<std::string> pages = DownloadTexts(links, kPagesAtOnce);
     tesco.Polozky.resize(links.size());
     for (std::size_t i = 0; i < links.size(); ++i) {
@@ -128,7 +124,7 @@ std::int32_t FindSimilarGoods(TTesco& tesco, std::string_view query) {
         tesco.Polozky[i].Html = pages[i];
     }
     for (TPodobneZbozi& entry : tesco.Polozky) {
-        const int result = ReadProductPage(entry);
+        const int result = ReadComparisonProductPage(entry);
         // A page without a picture ends the reading, the entries behind it stay unread.
         if (result < 0) return 0;
         if (result != 0) {

@@ -30,3 +30,11 @@ TTesco& Tesco();
 // could not be read (3 no "<title>", 4 title not closed, 5 no unit price, 6 unit price not
 // closed). The entries before a failing page are complete, the rest keep only Odkaz and Html.
 std::int32_t FindSimilarGoods(TTesco& tesco, std::string_view query);
+
+// The address of every product link on the search page (site + the link), in page order (a
+// product linked twice comes twice). A link whose tag is never closed gives none.
+std::vector<std::string> ComparisonProductLinks(std::string_view page, std::string_view site);
+// Reads the title, unit price and picture of the product page in entry.Html into the entry: 0
+// when all three were found, -1 when the picture is missing (the title and unit price are kept),
+// 3-6 as FindSimilarGoods.
+int ReadComparisonProductPage(TPodobneZbozi& entry);

@@ -56,6 +56,8 @@ public:
     // Reads the chapter list into Kapitoly and gives the digit keys to the chapters shown: the
     // number of chapters (skipped ones included), -1 when the page could not be downloaded.
     std::int32_t LoadChapters();
+    // LoadChapters on a page already downloaded: the number of chapters.
+    std::int32_t ReadChapterList(std::string_view page);
     // Reads one chapter's goods into Zbozi and the validity into Platnost: 0, or -1 page not
     // downloadable, -2 no heading, -3 heading not closed, -5 no goods even after choosing the
     // store, i * 100 + step for the first product block i that could not be read.

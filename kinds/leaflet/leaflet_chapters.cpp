@@ -24,7 +24,10 @@ std::int32_t TAlbert_Obj::LoadChapters() {
     for (std::size_t k = 0; k < Klavesy.size(); ++k) Klavesy[k] = static_cast<std::int32_t>(k);
     const std::string page = DownloadText(ChapterUrl(0));
     if (page.empty()) return -1;
+    return ReadChapterList(page);
+}
 
+std::int32_t TAlbert_Obj::ReadChapterList(std::string_view page) {
     const std::string contents = TextBetween(page, "<span>Obsah letáku</span>"_cz, "</div>", false);
     Kapitoly.clear();
     for (const std::string& item : AllTextsBetween(contents, "<li>", "</li>", false))

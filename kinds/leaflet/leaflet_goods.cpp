@@ -73,8 +73,11 @@ std::int32_t TAlbert_Obj::ReadChapterPage(std::string page, std::int32_t chapter
 
     const std::size_t first = text.find(kBlockMarker);
     if (first == npos) return -5;
-    std::int32_t result = 0;
+    // Markers with nothing between them hold no goods either: without this the chapter would
+    // be shown as read and empty, with no word of what went wrong.
     const std::vector<std::string_view> blocks = GoodsBlocks(text, first);
+    if (blocks.empty()) return -5;
+    std::int32_t result = 0;
     TZbozi watched;
     TZbozi others;
     std::size_t failed = 0;

@@ -135,6 +135,7 @@ TEST_F(LeafletPages, ChapterGoodsFailureCodes) {
         {"no heading", "<h3>Platnost</h3>" + good, -2, 0},
         {"heading not closed", "<h2>Platnost" + good, -3, 0},
         {"no goods", heading + "<div>Vyberte prodejnu</div>", -5, 0},
+        {"block markers without goods", heading + " product-preview  product-preview ", -5, 0},
         {"all good", heading + good + good, 0, 2},
         {"no picture", heading + good + LeafletGoodsBlock({"X", "1 g", "1", "", ""}), 101, 2},
         {"picture not closed", heading + good + good + " product-preview <img src=\"x", 202, 3},
