@@ -1,5 +1,6 @@
 #include "speech/wavy.h"
 
+#include "common/cp1250.h"
 #include "common/czech_dates.h"
 #include "common/datetime.h"
 
@@ -90,6 +91,15 @@ void TWavy::AddPause(double seconds) {
     items_.push_back("pause:" + SecondsText(seconds));
 }
 
+void TWavy::AddSpeech(const TWAV_Soubor& sound, std::string_view text) {
+    // A text spoken aloud is written in quotes, a line break as a blank: one item on one line.
+    std::string item = "text:\"";
+    for (const char c : text) item += c == '\r' || c == '\n' ? ' ' : c;
+    item += '"';
+    const bool joined = hasFormat_ && AppendWav(sound, phrase_) == 0;
+    items_.push_back(joined ? item : "!" + item);
+}
+
 void TWavy::SayNumber(int n) {
     SayNumberForm(n, 0);
 }
@@ -162,7 +172,8 @@ void TWavy::EndPhrase() {
     AddPause(0.5);
     AddSnippet("konec.wav");
     if (!hasFormat_) return;
-    if (std::getenv("HLASOVNIK_TRANSCRIPT")) std::cerr << TranscriptLine() << std::endl;
+    if (std::getenv("HLASOVNIK_TRANSCRIPT"))
+        std::cerr << Cp1250ToUtf8(TranscriptLine()) << std::endl;
     PlayWav(phrase_, asynchronous_);
     if (asynchronous_)
         pollTimer_.start();
@@ -199,7 +210,8 @@ void TWavy::RestoreVolume() {
 std::vector<std::string> TWavy::Snippets() const {
     std::vector<std::string> names;
     for (const auto& item : items_)
-        if (item.rfind("pause:", 0) != 0 && item.rfind('!', 0) != 0) names.push_back(item);
+        if (item.rfind("pause:", 0) != 0 && item.rfind('!', 0) != 0 && item.rfind("text:", 0) != 0)
+            names.push_back(item);
     return names;
 }
 

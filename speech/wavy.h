@@ -7,7 +7,8 @@
 //
 // When the environment variable HLASOVNIK_TRANSCRIPT is set, each phrase played is also written
 // to standard error as one line: "phrase:" and the items, each after one space: a snippet's file
-// name, "pause:S" for a pause of S seconds, "!name" for a snippet that could not be joined.
+// name, "pause:S" for a pause of S seconds, "!name" for a snippet that could not be joined,
+// text:"words" for a free text spoken by the set's voice ("!text:…" when it could not be joined).
 // A phrase without a usable "0.wav" is not played and writes no line. A "0.wav" that is there but
 // unusable (another format, a FIFO, a folder) is reported once on standard error, in Czech.
 
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using TDateTime = double;
@@ -36,6 +38,9 @@ public:
     // Joins the snippet `name` of the set; nothing when it does not exist.
     void AddSnippet(const std::string& name);
     void AddPause(double seconds);
+    // Joins a sound spoken for `text` (Windows-1250) by the set's voice, in the set's format;
+    // nothing when its format differs.
+    void AddSpeech(const TWAV_Soubor& sound, std::string_view text);
     void SayNumber(int n);
     void SayNumberForm(int n, int form);
     // 1 for the form of "hodina", 2 for "hodiny", 0 for "hodin".
@@ -57,9 +62,9 @@ public:
 
     // The items of the current phrase in order (see the transcript above).
     const std::vector<std::string>& Items() const { return items_; }
-    // Only the names of the snippets joined, in order.
+    // Only the names of the snippets joined, in order (no pause, no spoken text).
     std::vector<std::string> Snippets() const;
-    // The transcript line of the current phrase.
+    // The transcript line of the current phrase (Windows-1250, as the items).
     std::string TranscriptLine() const;
 
     const std::filesystem::path& Folder() const { return folder_; }
