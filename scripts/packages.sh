@@ -8,6 +8,7 @@ runtime_packages=(
     qt6-webengine-dev libqt6webenginecore6-bin libqt6webengine6-data
     libcurl4-openssl-dev ca-certificates libjpeg62-turbo-dev libasound2-dev libmariadb-dev libmariadb3
     fonts-liberation2 fontconfig espeak-ng sox xdg-utils
+    festival festvox-czech-dita festvox-czech-machac
 )
 test_packages=(
     libgtest-dev libgmock-dev libcpp-httplib-dev mariadb-server python3-pyftpdlib python3-openssl
