@@ -1,5 +1,6 @@
-// The free-text kind: the launch text in large letters; two words have their own phrases. A text
-// too long for the screen is shown smaller, and below the smallest readable size on more lines.
+// The free-text kind: the launch text in large letters; two words have their own phrases, any
+// other text is read aloud by the set's voice. A text too long for the screen is shown smaller,
+// and below the smallest readable size on more lines.
 
 #include "kinds/text/text_kind.h"
 
@@ -9,7 +10,10 @@
 #include "common/drawing.h"
 #include "kinds/text/free_text.h"
 #include "platform/screen.h"
+#include "settings/ini.h"
 #include "speech/wavy.h"
+
+#include <iostream>
 
 void TextKind::ShowText() {
     Canvas& c = canvas();
@@ -42,5 +46,24 @@ void TextKind::ShowText() {
         Speech().BeginPhrase();
         Speech().AddSnippet(snippet);
         Speech().EndPhrase();
+    } else if (Ini.Obecne.CistText) {
+        ReadAloud();
     }
+}
+
+void TextKind::ReadAloud() {
+    const std::filesystem::path folder = Speech().Folder();
+    if (!SetCanSpeakText(folder)) return; // no synthesiser: shown silently
+    // The window goes on answering while the synthesiser speaks; the phrase plays when the
+    // sound is there.
+    textSpeech_.Start(folder, KindText, [this](int code, TWAV_Soubor sound) {
+        if (code == synthOk) {
+            Speech().BeginPhrase();
+            Speech().AddSpeech(sound, KindText);
+            Speech().EndPhrase();
+        } else if (code != synthNothingSaid) {
+            std::cerr << "Volný text se nepodařilo vyslovit (syntéza řeči skončila chybou " << code
+                      << ")." << std::endl;
+        }
+    });
 }
