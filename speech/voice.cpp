@@ -192,6 +192,13 @@ void TextSpeech::StopWorker() {
     }
 }
 
+void TextSpeech::Stop() {
+    StopWorker();
+    ++generation_;
+    running_ = false;
+    done_ = nullptr;
+}
+
 void TextSpeech::Start(const fs::path& folder, std::string text, Done done) {
     StopWorker();
     const unsigned generation = ++generation_;

@@ -88,7 +88,9 @@ public:
     // Starts speaking `text` with the voice of `folder`; `done` follows with SynthesiseText's
     // code and sound. A start while another runs ends that one first (its `done` never comes).
     void Start(const std::filesystem::path& folder, std::string text, Done done);
-    // True from Start until `done` has been called.
+    // Ends the synthesis in progress; its `done` never comes.
+    void Stop();
+    // True from Start until `done` has been called or Stop.
     bool Running() const { return running_; }
 
 private:

@@ -52,10 +52,13 @@ void TWavy::Open(const std::filesystem::path& folder, bool boost, bool async) {
     boost_ = boost;
     asynchronous_ = async;
     pollTimer_.stop();
+    textSpeech_.Stop();
     unusableNoticeGiven_ = false;
 }
 
 void TWavy::BeginPhrase() {
+    // A text still being synthesised would interrupt this phrase later: it is given up.
+    textSpeech_.Stop();
     items_.clear();
     collecting_ = true;
     // Without the format template the phrase has no format at all and stays silent.
@@ -181,8 +184,24 @@ void TWavy::EndPhrase() {
         Release();
 }
 
+bool TWavy::SayText(const std::string& text) {
+    textSpeech_.Stop();
+    if (!SetCanSpeakText(folder_)) return false;
+    textSpeech_.Start(folder_, text, [this, text](int code, TWAV_Soubor sound) {
+        if (code == synthOk) {
+            BeginPhrase();
+            AddSpeech(sound, text);
+            EndPhrase();
+        } else if (code != synthNothingSaid) {
+            std::cerr << "Text se nepodařilo vyslovit: syntéza řeči hlasu sady " << folder_.string()
+                      << " skončila chybou " << code << "." << std::endl;
+        }
+    });
+    return true;
+}
+
 bool TWavy::IsPlaying() const {
-    return IsSoundPlaying();
+    return IsSoundPlaying() || textSpeech_.Running();
 }
 
 void TWavy::Release() {

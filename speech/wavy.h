@@ -12,6 +12,7 @@
 // A phrase without a usable "0.wav" is not played and writes no line. A "0.wav" that is there but
 // unusable (another format, a FIFO, a folder) is reported once on standard error, in Czech.
 
+#include "speech/voice.h"
 #include "speech/wav_file.h"
 
 #include <QTimer>
@@ -52,6 +53,14 @@ public:
     void SayDayOffset(int days);
     // Finishes the phrase and plays it.
     void EndPhrase();
+    // Speaks a free text (Windows-1250) in the voice of the set as a phrase of its own: the
+    // voice synthesises it in the background (the window goes on), then it plays between the
+    // starting silence and the end tone, as "text:…". False, and silence, when the set has no
+    // voice that can speak here. A phrase begun meanwhile, or another text, replaces it.
+    bool SayText(const std::string& text);
+    // True while a text is being synthesised for a phrase.
+    bool Synthesising() const { return textSpeech_.Running(); }
+    // True while a phrase plays, or a text is being synthesised to be played.
     bool IsPlaying() const;
     // Restores a boosted volume and frees the phrase's samples.
     void Release();
@@ -86,4 +95,5 @@ private:
     bool hasFormat_ = false;  // the phrase has the format of a usable "0.wav"
     bool unusableNoticeGiven_ = false;
     std::vector<std::string> items_;
+    TextSpeech textSpeech_;
 };

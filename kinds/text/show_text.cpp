@@ -13,8 +13,6 @@
 #include "settings/ini.h"
 #include "speech/wavy.h"
 
-#include <iostream>
-
 void TextKind::ShowText() {
     Canvas& c = canvas();
     c.font.color = 0xFF0000;
@@ -47,23 +45,8 @@ void TextKind::ShowText() {
         Speech().AddSnippet(snippet);
         Speech().EndPhrase();
     } else if (Ini.Obecne.CistText) {
-        ReadAloud();
+        // Read aloud by the set's voice once it is synthesised; the window goes on meanwhile.
+        // A set without a voice leaves the text silent.
+        Speech().SayText(KindText);
     }
-}
-
-void TextKind::ReadAloud() {
-    const std::filesystem::path folder = Speech().Folder();
-    if (!SetCanSpeakText(folder)) return; // no synthesiser: shown silently
-    // The window goes on answering while the synthesiser speaks; the phrase plays when the
-    // sound is there.
-    textSpeech_.Start(folder, KindText, [this](int code, TWAV_Soubor sound) {
-        if (code == synthOk) {
-            Speech().BeginPhrase();
-            Speech().AddSpeech(sound, KindText);
-            Speech().EndPhrase();
-        } else if (code != synthNothingSaid) {
-            std::cerr << "Volný text se nepodařilo vyslovit (syntéza řeči skončila chybou " << code
-                      << ")." << std::endl;
-        }
-    });
 }

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/main/display_kind.h"
-#include "speech/voice.h"
 
 class TextKind : public DisplayKind {
 public:
@@ -13,15 +12,8 @@ public:
 
     void Show() override { ShowText(); }
     void ShowText();
-    // True while the text is being synthesised, before its phrase plays.
-    bool Synthesising() const { return textSpeech_.Running(); }
 
 private:
-    // Reads the text aloud in the set's voice: synthesised in the background, then played as a
-    // phrase. Silent when the setting is off or the set has no voice.
-    void ReadAloud();
-
     // The launch text, as the window keeps it.
     const std::string& KindText;
-    TextSpeech textSpeech_;
 };

@@ -2,6 +2,7 @@
 // call, the sound shaped like the set's snippets, and the background synthesis.
 #include "speech/sound_shaping.h"
 #include "speech/voice.h"
+#include "speech/wavy.h"
 #include "tests/speech/wav_fixture.h"
 
 #include "common/cp1250.h"
@@ -173,6 +174,37 @@ TEST(Voice, TextSpeechDeliversOnTheCallersThread) {
         WaitFor([] { return false; }, 1000); // for a result that should not come
     }
     EXPECT_EQ(calls, 1);
+}
+
+// The speech object says a text as a phrase of its own, and counts as speaking from the start
+// (a window does not close under the synthesiser); a phrase begun meanwhile replaces the text.
+TEST(Voice, TheSpeechObjectSaysATextAsOnePhrase) {
+    const std::vector<std::string> sets = GeneratedSets();
+    if (sets.empty()) GTEST_SKIP() << "no sound set was made (espeak-ng missing)";
+    FakeSoundDevice device;
+    TWavy speech;
+    speech.Open(fs::path(HL_WAV_DIR) / sets.front(), false, true);
+    ASSERT_TRUE(speech.SayText(std::string("Dobrý den"_cz)));
+    EXPECT_TRUE(speech.Synthesising());
+    EXPECT_TRUE(speech.IsPlaying());
+    ASSERT_TRUE(WaitFor([&] { return !device.audio.Played().empty(); }));
+    EXPECT_EQ(speech.Items(), (std::vector<std::string>{std::string("text:\"Dobrý den\""_cz),
+                                                        "pause:0.5", "konec.wav"}));
+
+    ASSERT_TRUE(speech.SayText("jedna dva"));
+    speech.BeginPhrase();
+    speech.AddSnippet("1.wav");
+    speech.EndPhrase();
+    EXPECT_FALSE(speech.Synthesising());
+    WaitFor([] { return false; }, 1000); // for a text that should not come
+    EXPECT_EQ(device.audio.Played().size(), 2u);
+    EXPECT_EQ(speech.Items(), (std::vector<std::string>{"1.wav", "pause:0.5", "konec.wav"}));
+
+    TempDir voiceless;
+    WriteSoundSet(voiceless, {"1.wav"});
+    speech.Open(voiceless.path(), false, true);
+    EXPECT_FALSE(speech.SayText("jedna"));
+    EXPECT_FALSE(speech.Synthesising());
 }
 
 // The shaping of a sound as synthesisers write it: a stream whose size was never filled in,

@@ -8,7 +8,6 @@
 #include "common/cp1250.h"
 #include "common/drawing.h"
 #include "kinds/text/free_text.h"
-#include "kinds/text/text_kind.h"
 #include "speech/voice.h"
 #include "tests/support/window/form_fixture.h"
 
@@ -67,7 +66,7 @@ TEST(TextKind, FreeTextIsReadAloudInTheVoiceOfEachSet) {
             f.Start({std::string("Dobrý"_cz), std::string("den,"_cz), std::string("Žofie"_cz)});
         EXPECT_EQ(form.KindText, std::string("Dobrý den, Žofie"_cz));
         ASSERT_TRUE(FormFixture::WaitFor([&] { return !f.audio.Played().empty(); }, 20000));
-        EXPECT_FALSE(ShownKind<TextKind>(form).Synthesising());
+        EXPECT_FALSE(form.Speech().Synthesising());
         EXPECT_EQ(form.Speech().Items(), (Snippets{std::string("text:\"Dobrý den, Žofie\""_cz),
                                                    "pause:0.5", "konec.wav"}));
         // The start's 0.2 s, the words, the pause and the end tone: the words take a while.
@@ -99,7 +98,7 @@ TEST(TextKind, FreeTextStaysSilentWhenOffOrWithoutAVoice) {
         const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
         if (why == noSynthesiser) setenv("PATH", f.programFolder().c_str(), 1);
         TForm1& form = f.Start({std::string("Dobrý"_cz), std::string("den"_cz)});
-        EXPECT_FALSE(ShownKind<TextKind>(form).Synthesising());
+        EXPECT_FALSE(form.Speech().Synthesising());
         FormFixture::WaitFor([] { return false; }, 1000);
         setenv("PATH", path.c_str(), 1);
         EXPECT_TRUE(f.audio.Played().empty());
