@@ -123,9 +123,11 @@ QString SoundSetLabel(std::string_view folder) {
         std::string_view folder;
         const char* label;
     } known[] = {
-        {"acapela", "eSpeak"},
-        {"dita", "Dita (žena)"},
-        {"machac", "Macháč (muž)"},
+        {"acapela", "eSpeak"},      // espeak-ng
+        {"dita", "Dita (žena)"},    // Festival: festvox-czech-dita
+        {"machac", "Macháč (muž)"}, // festvox-czech-machac
+        {"ph", "PH (muž)"},         // festvox-czech-ph
+        {"krb", "Krb (chlapec)"},   // festvox-czech-krb
     };
     for (const auto& k : known)
         if (k.folder == folder) return Ui(k.label);

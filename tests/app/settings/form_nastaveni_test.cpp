@@ -254,7 +254,7 @@ TEST(FormNastaveni, SoundSets) {
 // hidden folder) is none.
 TEST(FormNastaveni, SoundSetsAreOfferedByTheirVoices) {
     TempDir dir;
-    MakeSoundSets(dir, {"machac", "acapela", "dita", "moje sada", ".dita.new"});
+    MakeSoundSets(dir, {"machac", "acapela", "dita", "ph", "krb", "moje sada", ".dita.new"});
     TIni ini;
     ini.Obecne.Wavy = "machac";
     TForm_Nastaveni form(ini, dir.path(), Pages(), 0);
@@ -263,7 +263,8 @@ TEST(FormNastaveni, SoundSetsAreOfferedByTheirVoices) {
     for (int i = 0; i < wavy->count(); ++i) labels << wavy->itemText(i);
     EXPECT_EQ(labels,
               (QStringList{QStringLiteral("eSpeak"), QString::fromUtf8("Dita (žena)"),
-                           QString::fromUtf8("Macháč (muž)"), QStringLiteral("moje sada")}));
+                           QStringLiteral("Krb (chlapec)"), QString::fromUtf8("Macháč (muž)"),
+                           QStringLiteral("moje sada"), QString::fromUtf8("PH (muž)")}));
     EXPECT_EQ(wavy->currentText(), QString::fromUtf8("Macháč (muž)"));
     wavy->setCurrentIndex(1);
     Button(form, "Button_OK")->click();
