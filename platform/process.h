@@ -1,10 +1,14 @@
 #pragma once
-// Starting other programs. A program starts from an argument vector, never through a shell, and
-// runs detached: it outlives us and never lingers as a zombie.
+// Starting other programs. A program starts from an argument vector, never through a shell:
+// either detached (it outlives us and never lingers as a zombie), or waited for with its output
+// collected in memory.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <stop_token>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Starts `program` with `arguments`, each handed to the new process as it stands: command-line
@@ -33,3 +37,22 @@ struct ProgramResult {
 // ended is not waited for.
 ProgramResult RunAndWait(const std::filesystem::path& program,
                          const std::vector<std::string>& arguments, int timeoutMs);
+
+// What a program wrote on its standard output while it ran to its end.
+struct ProgramOutput {
+    // 0 it ended with status 0; 1 it could not be started; 2 it ran out of time and was
+    // killed; 3 it ended with another status or by a signal; 4 it wrote more than the limit and
+    // was killed; 5 the caller stopped it
+    int code = 1;
+    std::string output; // empty unless the code is 0
+};
+
+// Runs `program` with `arguments` (as RunProgram does, never through a shell), hands it `input`
+// on its standard input and collects its standard output in memory; its standard error goes to
+// /dev/null. The program and anything it started are killed once `timeout` has passed, when
+// the output grows beyond `maxOutput` bytes or when `stop` is requested. Blocks the calling
+// thread until the program has ended and been collected: run it where waiting does no harm.
+ProgramOutput RunForOutput(const std::filesystem::path& program,
+                           const std::vector<std::string>& arguments, std::string_view input,
+                           std::chrono::milliseconds timeout, std::size_t maxOutput,
+                           std::stop_token stop = {});

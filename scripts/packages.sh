@@ -9,6 +9,7 @@ runtime_packages=(
     libcurl4-openssl-dev ca-certificates libjpeg62-turbo-dev libasound2-dev libmariadb-dev libmariadb3
     fonts-liberation2 fontconfig espeak-ng sox xdg-utils
     libssl-dev openssl
+    festival festvox-czech-dita festvox-czech-machac
 )
 # The demo's sample sites (cpp-httplib) and its MariaDB server: the server programs alone, no
 # system service (the demo starts its own server on a data folder of its own).

@@ -48,6 +48,7 @@ void VisitFields(Record& ini, Base& base, KeyFn&& key, ListFn&& list) {
     key(kObecne, "Při mluvení zesílit"_cz, ini.Obecne.Zesilit, base.Obecne.Zesilit);
     key(kObecne, "Asynchronní zvuk"_cz, ini.Obecne.Asynchro, base.Obecne.Asynchro);
     key(kObecne, "Wavy", ini.Obecne.Wavy, base.Obecne.Wavy);
+    key(kObecne, "Číst volný text nahlas"_cz, ini.Obecne.CistText, base.Obecne.CistText);
     key("Hodiny", kCas, ini.Hodiny.Cas, base.Hodiny.Cas);
     key("Teplota", kCas, ini.Teplota.Cas, base.Teplota.Cas);
     key("MHD", kCas, ini.MHD.Cas, base.MHD.Cas);

@@ -22,6 +22,7 @@ struct TIni_Obecne {
     bool Zesilit = false;         // raise the volume while speaking
     bool Asynchro = true;         // play speech asynchronously
     std::string Wavy = "acapela"; // sound-set folder under <program folder>/Wav/
+    bool CistText = true;         // speak a free text aloud with the sound set's voice
 
     bool operator==(const TIni_Obecne&) const = default;
 };

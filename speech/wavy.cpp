@@ -1,5 +1,6 @@
 #include "speech/wavy.h"
 
+#include "common/cp1250.h"
 #include "common/czech_dates.h"
 #include "common/datetime.h"
 
@@ -51,10 +52,13 @@ void TWavy::Open(const std::filesystem::path& folder, bool boost, bool async) {
     boost_ = boost;
     asynchronous_ = async;
     pollTimer_.stop();
+    textSpeech_.Stop();
     unusableNoticeGiven_ = false;
 }
 
 void TWavy::BeginPhrase() {
+    // A text still being synthesised would interrupt this phrase later: it is given up.
+    textSpeech_.Stop();
     items_.clear();
     collecting_ = true;
     // Without the format template the phrase has no format at all and stays silent.
@@ -88,6 +92,15 @@ void TWavy::AddSnippet(const std::string& name) {
 void TWavy::AddPause(double seconds) {
     AppendSilence(phrase_, seconds);
     items_.push_back("pause:" + SecondsText(seconds));
+}
+
+void TWavy::AddSpeech(const TWAV_Soubor& sound, std::string_view text) {
+    // A text spoken aloud is written in quotes, a line break as a blank: one item on one line.
+    std::string item = "text:\"";
+    for (const char c : text) item += c == '\r' || c == '\n' ? ' ' : c;
+    item += '"';
+    const bool joined = hasFormat_ && AppendWav(sound, phrase_) == 0;
+    items_.push_back(joined ? item : "!" + item);
 }
 
 void TWavy::SayNumber(int n) {
@@ -162,7 +175,8 @@ void TWavy::EndPhrase() {
     AddPause(0.5);
     AddSnippet("konec.wav");
     if (!hasFormat_) return;
-    if (std::getenv("HLASOVNIK_TRANSCRIPT")) std::cerr << TranscriptLine() << std::endl;
+    if (std::getenv("HLASOVNIK_TRANSCRIPT"))
+        std::cerr << Cp1250ToUtf8(TranscriptLine()) << std::endl;
     PlayWav(phrase_, asynchronous_);
     if (asynchronous_)
         pollTimer_.start();
@@ -170,8 +184,24 @@ void TWavy::EndPhrase() {
         Release();
 }
 
+bool TWavy::SayText(const std::string& text) {
+    textSpeech_.Stop();
+    if (!SetCanSpeakText(folder_)) return false;
+    textSpeech_.Start(folder_, text, [this, text](int code, TWAV_Soubor sound) {
+        if (code == synthOk) {
+            BeginPhrase();
+            AddSpeech(sound, text);
+            EndPhrase();
+        } else if (code != synthNothingSaid) {
+            std::cerr << "Text se nepodařilo vyslovit: syntéza řeči hlasu sady " << folder_.string()
+                      << " skončila chybou " << code << "." << std::endl;
+        }
+    });
+    return true;
+}
+
 bool TWavy::IsPlaying() const {
-    return IsSoundPlaying();
+    return IsSoundPlaying() || textSpeech_.Running();
 }
 
 void TWavy::Release() {
@@ -199,7 +229,8 @@ void TWavy::RestoreVolume() {
 std::vector<std::string> TWavy::Snippets() const {
     std::vector<std::string> names;
     for (const auto& item : items_)
-        if (item.rfind("pause:", 0) != 0 && item.rfind('!', 0) != 0) names.push_back(item);
+        if (item.rfind("pause:", 0) != 0 && item.rfind('!', 0) != 0 && item.rfind("text:", 0) != 0)
+            names.push_back(item);
     return names;
 }
 

@@ -5,7 +5,9 @@
 #include "app/settings/servers_page.h"
 #include "app/settings/update_key_box.h"
 #include "common/cp1250.h"
+#include "common/datetime.h"
 #include "common/paths.h"
+#include "speech/wavy.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -109,6 +111,7 @@ std::vector<std::string> ListSoundSets(const fs::path& programFolder) {
         std::error_code typeError;
         if (!it->is_directory(typeError)) continue;
         const std::string native = it->path().filename().string();
+        if (native.starts_with('.')) continue;
         // A name the code page cannot hold could never be found again from the settings.
         const std::string name = Utf8ToCp1250(native);
         if (Cp1250ToUtf8(name) != native) continue;
@@ -116,6 +119,22 @@ std::vector<std::string> ListSoundSets(const fs::path& programFolder) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+QString SoundSetLabel(std::string_view folder) {
+    static const struct {
+        std::string_view folder;
+        const char* label;
+    } known[] = {
+        {"acapela", "eSpeak"},      // espeak-ng
+        {"dita", "Dita (žena)"},    // Festival: festvox-czech-dita
+        {"machac", "Macháč (muž)"}, // festvox-czech-machac
+        {"ph", "PH (muž)"},         // festvox-czech-ph
+        {"krb", "Krb (chlapec)"},   // festvox-czech-krb
+    };
+    for (const auto& k : known)
+        if (k.folder == folder) return Ui(k.label);
+    return ToQString(folder);
 }
 
 // A kind's page as the kind describes it: the display time and the text fields in a column, the
@@ -289,9 +308,13 @@ QWidget* TForm_Nastaveni::MakeGeneralPage() {
     zesilit->setObjectName(QStringLiteral("CheckBox_Obecne_Zesilit"));
     auto* asynchro = new QCheckBox(Ui("Asynchronní zvuk"), page);
     asynchro->setObjectName(QStringLiteral("CheckBox_Obecne_Asynchro"));
+    auto* cistText = new QCheckBox(Ui("Číst volný text nahlas"), page);
+    cistText->setObjectName(QStringLiteral("CheckBox_Obecne_CistText"));
+    cistText->setToolTip(Ui("Volný text vysloví hlas zvolené sady zvuků (je-li nainstalován)."));
     auto* checks = new QVBoxLayout;
     checks->addWidget(zesilit);
     checks->addWidget(asynchro);
+    checks->addWidget(cistText);
     checks->addStretch(1);
     row->addLayout(checks);
     QGroupBox* sound = Group(" Zvuk: ", page);
@@ -300,6 +323,12 @@ QWidget* TForm_Nastaveni::MakeGeneralPage() {
     wavy->setObjectName(QStringLiteral("ComboBox_Obecne_Wavy"));
     wavy->setEditable(false);
     box->addWidget(wavy);
+    auto* sample = new QPushButton(Ui("Přehrát ukázku"), sound);
+    sample->setObjectName(QStringLiteral("Button_Obecne_Ukazka"));
+    sample->setToolTip(Ui("Řekne nynější čas hlasem zvolené sady zvuků."));
+    connect(sample, &QPushButton::clicked, this, &TForm_Nastaveni::PlaySample);
+    connect(wavy, &QComboBox::currentIndexChanged, this, &TForm_Nastaveni::UpdateSample);
+    box->addWidget(sample, 0, Qt::AlignLeft);
     auto* missing = new QLabel(sound);
     missing->setObjectName(QStringLiteral("Label_Obecne_WavyChybi"));
     missing->setWordWrap(true);
@@ -348,6 +377,8 @@ void TForm_Nastaveni::Fill() {
         ->setChecked(ini_.Obecne.Zesilit);
     findChild<QCheckBox*>(QStringLiteral("CheckBox_Obecne_Asynchro"))
         ->setChecked(ini_.Obecne.Asynchro);
+    findChild<QCheckBox*>(QStringLiteral("CheckBox_Obecne_CistText"))
+        ->setChecked(ini_.Obecne.CistText);
     for (auto& b : texts_) {
         b.edit->setText(ToQString(*b.field));
         b.shown = b.edit->text();
@@ -357,12 +388,13 @@ void TForm_Nastaveni::Fill() {
     int selected = -1;
     for (const std::string& name : ListSoundSets(programFolder_)) {
         if (name == ini_.Obecne.Wavy) selected = wavy->count();
-        wavy->addItem(ToQString(name));
+        // Shown by its voice, kept by its folder's name.
+        wavy->addItem(SoundSetLabel(name), ToQString(name));
     }
     if (selected < 0 && !ini_.Obecne.Wavy.empty()) {
         // The stored set stays the choice while its folder is away: restoring the folder brings
         // the voice back. The user is told it is missing.
-        wavy->insertItem(0, ToQString(ini_.Obecne.Wavy));
+        wavy->insertItem(0, ToQString(ini_.Obecne.Wavy), ToQString(ini_.Obecne.Wavy));
         selected = 0;
         auto* missing = findChild<QLabel*>(QStringLiteral("Label_Obecne_WavyChybi"));
         const fs::path folder = programFolder_ / "Wav" / Cp1250ToUtf8(ini_.Obecne.Wavy);
@@ -373,7 +405,8 @@ void TForm_Nastaveni::Fill() {
     }
     if (selected < 0 && wavy->count() > 0) selected = 0;
     wavy->setCurrentIndex(selected);
-    shownSoundSet_ = wavy->currentText();
+    UpdateSample();
+    shownSoundSet_ = wavy->currentData().toString();
 }
 
 void TForm_Nastaveni::Store() {
@@ -391,13 +424,42 @@ void TForm_Nastaveni::Store() {
         findChild<QCheckBox*>(QStringLiteral("CheckBox_Obecne_Zesilit"))->isChecked();
     ini_.Obecne.Asynchro =
         findChild<QCheckBox*>(QStringLiteral("CheckBox_Obecne_Asynchro"))->isChecked();
+    ini_.Obecne.CistText =
+        findChild<QCheckBox*>(QStringLiteral("CheckBox_Obecne_CistText"))->isChecked();
     // Texts the code page cannot hold would change on the way back: only an edit stores them.
     const QString soundSet =
-        findChild<QComboBox*>(QStringLiteral("ComboBox_Obecne_Wavy"))->currentText();
+        findChild<QComboBox*>(QStringLiteral("ComboBox_Obecne_Wavy"))->currentData().toString();
     if (soundSet != shownSoundSet_ || ini_.Obecne.Wavy.empty())
         ini_.Obecne.Wavy = FromQString(soundSet); // no set stored: the first one listed
     for (const auto& b : texts_)
         if (b.edit->text() != b.shown) *b.field = FromQString(b.edit->text());
+}
+
+TForm_Nastaveni::~TForm_Nastaveni() = default;
+
+void TForm_Nastaveni::UpdateSample() {
+    // Only a set that is there can be heard.
+    const QString set =
+        findChild<QComboBox*>(QStringLiteral("ComboBox_Obecne_Wavy"))->currentData().toString();
+    std::error_code ec;
+    findChild<QPushButton*>(QStringLiteral("Button_Obecne_Ukazka"))
+        ->setEnabled(!set.isEmpty() &&
+                     fs::exists(programFolder_ / "Wav" / set.toStdString() / "0.wav", ec));
+}
+
+void TForm_Nastaveni::PlaySample() {
+    const QString set =
+        findChild<QComboBox*>(QStringLiteral("ComboBox_Obecne_Wavy"))->currentData().toString();
+    if (set.isEmpty()) return;
+    if (!sample_) sample_ = std::make_unique<TWavy>();
+    // Played in the background like every phrase, so the dialog goes on answering; without a
+    // sound device it is silent.
+    sample_->Open(programFolder_ / "Wav" / set.toStdString(), false, true);
+    const TimeParts now = DecodeTime(Now());
+    sample_->BeginPhrase();
+    sample_->AddSnippet("_je.snd");
+    sample_->SayTime(now.hour, now.minute, true);
+    sample_->EndPhrase();
 }
 
 void TForm_Nastaveni::accept() {

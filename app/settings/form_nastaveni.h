@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
 class TServersPage;
+class TWavy;
 
 class TForm_Nastaveni : public QDialog {
     Q_OBJECT
@@ -35,8 +37,14 @@ public:
                     std::span<const SettingsPageEntry> kindPages, int kind,
                     QWidget* parent = nullptr, std::string_view firstPage = {});
 
+    ~TForm_Nastaveni() override;
+
     void accept() override;
     void reject() override;
+    // "Přehrát ukázku": the clock's sentence for the present time in the chosen sound set.
+    void PlaySample();
+    // The speech object of the sample; none before the first one.
+    const TWavy* SampleSpeech() const { return sample_.get(); }
 
 private:
     struct SpinBinding {
@@ -63,6 +71,7 @@ private:
     class PageBuilder;
 
     QWidget* MakeGeneralPage();
+    void UpdateSample();
     QWidget* MakeKindPage(const SettingsPageEntry& entry);
     QSpinBox* AddTimeGroup(QWidget* page, QBoxLayout* layout, std::int32_t* field, const char* name,
                            const char* label = nullptr);
@@ -79,6 +88,7 @@ private:
     std::vector<MemoBinding> memos_;
     PlanPage* plan_ = nullptr; // the plan of starts, saved on its own beside the record
     TServersPage* servers_ = nullptr;
+    std::unique_ptr<TWavy> sample_;
 };
 
 // Opens the settings dialog modally on the page of `kind` and returns true when the user confirmed
@@ -88,6 +98,10 @@ bool EditSettings(std::span<const SettingsPageEntry> kindPages, int kind, TIni& 
                   std::string_view firstPage = {});
 
 // The sound sets: names of the direct sub-folders of <programFolder>/Wav, sorted, at most 1000
-// (Windows-1250). Empty when the folder is missing. The stored set whose folder is missing stays
-// the dialog's choice (first in the list) with a notice beside it, so "OK" does not lose it.
+// (Windows-1250); hidden folders (a set being made) are none. Empty when the folder is missing. The
+// stored set whose folder is missing stays the dialog's choice (first in the list) with a notice
+// beside it, so "OK" does not lose it.
 std::vector<std::string> ListSoundSets(const std::filesystem::path& programFolder);
+// The name a sound set is offered under: its voice in Czech ("Dita (žena)"), or the folder's
+// name for a set the program does not know.
+QString SoundSetLabel(std::string_view folder);

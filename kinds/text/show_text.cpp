@@ -1,5 +1,6 @@
-// The free-text kind: the launch text in large letters; two words have their own phrases. A text
-// too long for the screen is shown smaller, and below the smallest readable size on more lines.
+// The free-text kind: the launch text in large letters; two words have their own phrases, any
+// other text is read aloud by the set's voice. A text too long for the screen is shown smaller,
+// and below the smallest readable size on more lines.
 
 #include "kinds/text/text_kind.h"
 
@@ -9,6 +10,7 @@
 #include "common/drawing.h"
 #include "kinds/text/free_text.h"
 #include "platform/screen.h"
+#include "settings/ini.h"
 #include "speech/wavy.h"
 
 void TextKind::ShowText() {
@@ -42,5 +44,9 @@ void TextKind::ShowText() {
         Speech().BeginPhrase();
         Speech().AddSnippet(snippet);
         Speech().EndPhrase();
+    } else if (Ini.Obecne.CistText) {
+        // Read aloud by the set's voice once it is synthesised; the window goes on meanwhile.
+        // A set without a voice leaves the text silent.
+        Speech().SayText(KindText);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The free-text kind: the launch text in large letters; two words have their own phrases.
+// The free-text kind: the launch text in large letters; two words have their own phrases, and
+// any other text is read aloud by the voice of the sound set when it has one.
 
 #include <string>
 

@@ -100,4 +100,65 @@ TEST(Process, RunAndWaitKillsAProgramPastItsTimeAndLeavesNoChildBehind) {
     EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::seconds(15));
 }
 
+// A program waited for: what it writes comes back in memory, whatever it is and however it
+// ends; input larger than a pipe holds goes in while its output comes out.
+TEST(Process, RunForOutputCollectsTheOutput) {
+    using namespace std::chrono_literals;
+    const std::string big(1 << 20, 'x');
+    const struct {
+        const char* what;
+        std::filesystem::path program;
+        std::vector<std::string> arguments;
+        std::string input;
+        std::size_t limit;
+        int code;
+        std::string output;
+    } cases[] = {
+        {"echoes its input", "cat", {}, "Dobrý den\n", 1000, 0, "Dobrý den\n"},
+        {"a megabyte through", "cat", {}, big, 2u << 20, 0, big},
+        {"no reader for the input", "/bin/true", {}, big, 1000, 0, ""},
+        {"arguments as they stand", "printf", {"%s|", "a b", "$(x)"}, "", 1000, 0, "a b|$(x)|"},
+        {"status not 0", "/bin/false", {}, "", 1000, 3, ""},
+        {"killed by a signal", "/bin/sh", {"-c", "kill -9 $$"}, "", 1000, 3, ""},
+        {"over the limit", "head", {"-c", "100000", "/dev/zero"}, "", 1000, 4, ""},
+        {"missing program", "no-such-program-hlasovnik", {}, "", 1000, 1, ""},
+    };
+    for (const auto& c : cases) {
+        const ProgramOutput out = RunForOutput(c.program, c.arguments, c.input, 20s, c.limit);
+        EXPECT_EQ(out.code, c.code) << c.what;
+        EXPECT_TRUE(out.output == c.output) << c.what << ": " << out.output.size() << " bytes";
+    }
+}
+
+// A program that does not end in time, or that the caller gives up on, is killed with whatever
+// it started, and the call returns soon after.
+TEST(Process, RunForOutputEndsAProgramThatTakesTooLong) {
+    using namespace std::chrono_literals;
+    TempDir dir;
+    const fs::path pidFile = dir / "pid";
+    // The shell ends at once, but the sleep it leaves behind holds the output open.
+    const std::string script = "sleep 60 & echo $! > \"$0\"; exit 0";
+    auto started = std::chrono::steady_clock::now();
+    ProgramOutput out = RunForOutput("/bin/sh", {"-c", script, pidFile.native()}, "", 300ms, 100);
+    EXPECT_EQ(out.code, 2);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    const std::int64_t sleeper = std::stoll(ReadBytes(pidFile));
+    // Killed: gone, or a zombie until whoever adopted it collects it.
+    EXPECT_TRUE(WaitFor([&] {
+        const char state = ProcessState(sleeper);
+        return state == 0 || state == 'Z';
+    })) << "the sleep runs on";
+
+    std::stop_source stop;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(200ms);
+        stop.request_stop();
+    });
+    started = std::chrono::steady_clock::now();
+    out = RunForOutput("sleep", {"60"}, "", 60s, 100, stop.get_token());
+    stopper.join();
+    EXPECT_EQ(out.code, 5);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+}
+
 } // namespace

@@ -1,11 +1,16 @@
-// A broken sound set in the program folder, with the real program under Xvfb: the window shows
-// and closes as always, silent, and the set's fault is told once.
+// The sound sets with the real program under Xvfb: a free text spoken in the voice of each set,
+// and a broken set, with which the window shows and closes as always, silent, and the set's fault
+// is told once.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "speech/voice.h"
 
 #include "tests/support/window/program_folder.h"
 #include "tests/support/window/x11_windows.h"
@@ -69,6 +74,35 @@ TEST(BrokenSoundSet, AbsurdTemplateLeavesTheClockSilentWithOneNotice) {
     const auto first = errors.find(notice);
     EXPECT_NE(first, std::string::npos) << errors;
     EXPECT_EQ(errors.find(notice, first + 1), std::string::npos) << errors;
+}
+
+// "hlasovnik Dobrý den" speaks the text in the voice of the chosen set: the transcript holds one
+// phrase with the text, whichever voice the set has.
+TEST(SoundSets, FreeTextIsSpokenInEachVoice) {
+    XServer x;
+    ASSERT_TRUE(x.Connected());
+    std::vector<std::string> sets;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::path(HL_PROGRAM_DIR) / "Wav", ec))
+        if (SetCanSpeakText(entry.path())) sets.push_back(entry.path().filename().string());
+    if (sets.empty()) GTEST_SKIP() << "no sound set with a voice (espeak-ng missing)";
+    std::sort(sets.begin(), sets.end());
+    for (const std::string& set : sets) {
+        SCOPED_TRACE(set);
+        ProgramFolder folder;
+        TIni ini;
+        ini.Text.Cas = 3;
+        ini.Obecne.Wavy = set;
+        folder.Settings(ini);
+        auto process = folder.Start({QString::fromUtf8("Dobrý"), QStringLiteral("den")},
+                                    {"HLASOVNIK_TRANSCRIPT=1"});
+        ASSERT_TRUE(process->waitForFinished(30000));
+        EXPECT_EQ(process->exitCode(), 0);
+        const std::string errors = process->readAllStandardError().toStdString();
+        EXPECT_NE(errors.find("phrase: text:\"Dobrý den\" pause:0.5 konec.wav\n"),
+                  std::string::npos)
+            << errors;
+    }
 }
 
 } // namespace

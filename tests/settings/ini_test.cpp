@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 // The record the fixture file describes: no field at its default.
 TIni FixtureRecord() {
     TIni ini;
-    ini.Obecne = {7, 12, true, false, std::string("žena"_cz)};
+    ini.Obecne = {7, 12, true, false, std::string("žena"_cz), false};
     ini.Hodiny.Cas = 1;
     ini.Teplota.Cas = 2;
     ini.MHD.Cas = 3;
@@ -119,6 +119,27 @@ TEST(Ini, AsynchronousSoundIsTrueForAnyIntegerButZero) {
     }
 }
 
+// A file from before the free text was read aloud: the setting is on, and the file keeps its
+// bytes until the setting is changed, which adds its key at the end of its section.
+TEST(Ini, AFileWithoutTheReadAloudKeyKeepsItsBytes) {
+    const std::string key = std::string("Číst volný text nahlas=0\r\n"_cz);
+    std::string old = Fixture();
+    const std::size_t at = old.find(key);
+    ASSERT_NE(at, std::string::npos);
+    old.erase(at, key.size());
+    TempDir dir;
+    dir.write("Hlasovnik.ini", old);
+    TIni ini;
+    ASSERT_EQ(NactiIni(ini, dir.path()), 0);
+    EXPECT_TRUE(ini.Obecne.CistText);
+    ASSERT_EQ(UlozIni(ini, dir.path()), 0);
+    EXPECT_EQ(ReadBytes(dir / "Hlasovnik.ini"), old);
+    ini.Obecne.CistText = false;
+    ASSERT_EQ(UlozIni(ini, dir.path()), 0);
+    EXPECT_EQ(ReadBytes(dir / "Hlasovnik.ini"), Fixture());
+    EXPECT_EQ(ini, FixtureRecord());
+}
+
 TEST(Ini, SavingKeepsWhatTheProgramDoesNotKnow) {
     TempDir dir;
     dir.write("Hlasovnik.ini", std::string("; nastavení\r\n"
@@ -140,6 +161,7 @@ TEST(Ini, SavingKeepsWhatTheProgramDoesNotKnow) {
                                                                    "Při mluvení zesílit=0\r\n"
                                                                    "Asynchronní zvuk=1\r\n"
                                                                    "Wavy=acapela\r\n"
+                                                                   "Číst volný text nahlas=1\r\n"
                                                                    "\r\n"
                                                                    "[Jiná verze]\r\n"
                                                                    "x=y\r\n"_cz));

@@ -2,6 +2,7 @@
 
 #include "speech/wav_file.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -74,6 +75,27 @@ std::vector<std::string> WordListNames() {
         if (tab != std::string::npos && tab > 0) names.push_back(line.substr(0, tab));
     }
     return names;
+}
+
+std::vector<int> Samples16(const TWAV_Soubor& wav) {
+    std::vector<int> samples(wav.Data.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(wav.Data[2 * i] | wav.Data[2 * i + 1] << 8);
+    return samples;
+}
+
+double SoundingLevel(const std::vector<int>& samples, unsigned rate) {
+    const std::size_t block = rate / 50;
+    double energy = 0;
+    std::size_t counted = 0;
+    for (std::size_t at = 0; block && at + block <= samples.size(); at += block) {
+        double sum = 0;
+        for (std::size_t i = at; i < at + block; ++i) sum += double(samples[i]) * samples[i];
+        if (std::sqrt(sum / block) < kSilent) continue;
+        energy += sum;
+        counted += block;
+    }
+    return counted ? 20 * std::log10(std::sqrt(energy / counted) / 32768) : -100;
 }
 
 FakeSoundDevice::FakeSoundDevice(int volume, bool mixerPresent) : mixer(volume, mixerPresent) {

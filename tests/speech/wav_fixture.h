@@ -4,6 +4,7 @@
 
 #include "platform/audio.h"
 #include "platform/mixer.h"
+#include "speech/wav_file.h"
 #include "tests/support/temp_dir.h"
 
 #include <cstdint>
@@ -36,6 +37,14 @@ std::filesystem::path WriteRefused(const TempDir& dir, const std::string& name, 
                                    const WavSpec& spec = {});
 // The file names of the word list of the default sound set.
 std::vector<std::string> WordListNames();
+
+// The samples of a 16-bit mono sound.
+std::vector<int> Samples16(const TWAV_Soubor& wav);
+// Silence: samples below -40 dBFS.
+inline constexpr int kSilent = 328;
+// The RMS level in dBFS of the 20 ms stretches of 16-bit samples that reach -40 dBFS; -100 for
+// silence.
+double SoundingLevel(const std::vector<int>& samples, unsigned rate);
 
 // Routes sound and volume to a recording output and a fake mixer while it lives.
 class FakeSoundDevice {

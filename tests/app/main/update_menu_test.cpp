@@ -133,6 +133,9 @@ TEST(UpdateMenu, BoxesErrorsAndTheCountdownAfterwards) {
         SetDate(f.programFolder() / "update.dat", 2016y / 5 / 2);
 
         TForm1& form = f.Start({"pozor"});
+        // The free text is read aloud first, when a voice can say it; that phrase is what the
+        // window said before the update.
+        ASSERT_TRUE(FormFixture::WaitFor([&] { return !form.Speech().Synthesising(); }, 25000));
         const Snippets shown = form.Speech().Snippets();
         BoxAnswers answers(c.answer);
         form.MenuAktualizaceProgramuClick();

@@ -2,7 +2,10 @@
 
 #include "app/main/display_kind.h"
 #include "common/cp1250.h"
+#include "common/datetime.h"
+#include "platform/audio.h"
 #include "program/kinds_table.h"
+#include "speech/wavy.h"
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>
@@ -70,7 +73,8 @@ TEST(FormNastaveni, HasEveryControlOnItsPage) {
     } expected[] = {
         {"OBECNÉ",
          {"SpinEdit_Obecne_CasNavigace", "SpinEdit_Obecne_CasChyby", "CheckBox_Obecne_Zesilit",
-          "CheckBox_Obecne_Asynchro", "ComboBox_Obecne_Wavy"}},
+          "CheckBox_Obecne_Asynchro", "CheckBox_Obecne_CistText", "ComboBox_Obecne_Wavy",
+          "Button_Obecne_Ukazka"}},
         {"HODINY", {"SpinEdit_Hodiny_Cas"}},
         {"TEPLOTA", {"SpinEdit_Teplota_Cas"}},
         {"MHD", {"SpinEdit_MHD_Cas", "Edit_MHD_Zastavka", "Memo_MHD_SmerMesto"}},
@@ -121,7 +125,7 @@ TEST(FormNastaveni, OkStoresTheChangedControls) {
     TForm_Nastaveni form(ini, dir.path(), Pages(), 3);
 
     EXPECT_EQ(Find<QComboBox>(form, "ComboBox_Obecne_Wavy")->currentText(),
-              QStringLiteral("acapela"));
+              QStringLiteral("eSpeak"));
     EXPECT_EQ(Find<QPlainTextEdit>(form, "Memo_MHD_SmerMesto")->toPlainText(),
               QStringLiteral("Centrum"));
     EXPECT_EQ(Find<QComboBox>(form, "ComboBox_Albert_Market")->currentIndex(), 1);
@@ -130,6 +134,7 @@ TEST(FormNastaveni, OkStoresTheChangedControls) {
     Find<QSpinBox>(form, "SpinEdit_Obecne_CasChyby")->setValue(0);
     Find<QCheckBox>(form, "CheckBox_Obecne_Zesilit")->setChecked(true);
     Find<QCheckBox>(form, "CheckBox_Obecne_Asynchro")->setChecked(false);
+    Find<QCheckBox>(form, "CheckBox_Obecne_CistText")->setChecked(false);
     Find<QComboBox>(form, "ComboBox_Obecne_Wavy")->setCurrentText(QString::fromUtf8("žena"));
     Find<QLineEdit>(form, "Edit_MHD_Zastavka")->setText(QString::fromUtf8("Náměstí Míru"));
     Find<QPlainTextEdit>(form, "Memo_MHD_SmerMesto")->setPlainText(QStringLiteral("a\n\nb\n"));
@@ -144,6 +149,7 @@ TEST(FormNastaveni, OkStoresTheChangedControls) {
     expected.Obecne.CasChyby = 0;
     expected.Obecne.Zesilit = true;
     expected.Obecne.Asynchro = false;
+    expected.Obecne.CistText = false;
     expected.Obecne.Wavy = std::string("žena"_cz);
     expected.MHD.Zastavka = std::string("Náměstí Míru"_cz);
     expected.MHD.SmerMesto = {"a", "", "b"}; // empty lines kept until the next load
@@ -260,6 +266,69 @@ TEST(FormNastaveni, SoundSets) {
         NactiIni(back, dir.path());
         EXPECT_EQ(back.Obecne.Wavy, c.stores) << c.what;
     }
+}
+
+// The sets are offered by their voices and kept by their folders' names; a set being made (a
+// hidden folder) is none.
+TEST(FormNastaveni, SoundSetsAreOfferedByTheirVoices) {
+    TempDir dir;
+    MakeSoundSets(dir, {"machac", "acapela", "dita", "ph", "krb", "moje sada", ".dita.new"});
+    TIni ini;
+    ini.Obecne.Wavy = "machac";
+    TForm_Nastaveni form(ini, dir.path(), Pages(), 0);
+    auto* wavy = Find<QComboBox>(form, "ComboBox_Obecne_Wavy");
+    QStringList labels;
+    for (int i = 0; i < wavy->count(); ++i) labels << wavy->itemText(i);
+    EXPECT_EQ(labels,
+              (QStringList{QStringLiteral("eSpeak"), QString::fromUtf8("Dita (žena)"),
+                           QStringLiteral("Krb (chlapec)"), QString::fromUtf8("Macháč (muž)"),
+                           QStringLiteral("moje sada"), QString::fromUtf8("PH (muž)")}));
+    EXPECT_EQ(wavy->currentText(), QString::fromUtf8("Macháč (muž)"));
+    wavy->setCurrentIndex(1);
+    Button(form, "Button_OK")->click();
+    EXPECT_EQ(ini.Obecne.Wavy, "dita");
+}
+
+// "Přehrát ukázku" says the present time in the set chosen in the list, even before "OK", in the
+// background: the dialog goes on at once.
+TEST(FormNastaveni, TheSampleSpeaksInTheChosenSet) {
+    const fs::path wav = fs::path(HL_PROGRAM_DIR) / "Wav";
+    const std::vector<std::string> sets = ListSoundSets(fs::path(HL_PROGRAM_DIR));
+    if (sets.empty() || !fs::exists(wav / sets.back() / "0.wav"))
+        GTEST_SKIP() << "no sound set was made";
+    TempDir dir;
+    fs::create_directory_symlink(wav, dir / "Wav");
+    RecordingAudio audio;
+    SetAudioBackend(&audio);
+    SetClock(EncodeDate(2026, 12, 12) + EncodeTime(14, 5, 0));
+    TIni ini;
+    ini.Obecne.Wavy = sets.front();
+    {
+        TForm_Nastaveni form(ini, dir.path(), Pages(), 0);
+        auto* wavy = Find<QComboBox>(form, "ComboBox_Obecne_Wavy");
+        wavy->setCurrentIndex(wavy->count() - 1); // another set than the stored one
+        Button(form, "Button_Obecne_Ukazka")->click();
+        ASSERT_NE(form.SampleSpeech(), nullptr);
+        EXPECT_EQ(form.SampleSpeech()->Folder(), dir / "Wav" / sets.back());
+        EXPECT_EQ(form.SampleSpeech()->Items(),
+                  (std::vector<std::string>{"_je.snd", "14.wav", "_hodin.snd", "0.wav", "5.wav",
+                                            "_minut.snd", "pause:0.5", "konec.wav"}));
+        ASSERT_EQ(audio.Played().size(), 1u);
+        TWAV_Soubor model;
+        ASSERT_EQ(ReadWavHeader(wav / sets.back() / "0.wav", model), 0);
+        const auto format = ParsePcmFormat(audio.Played().front());
+        ASSERT_TRUE(format.has_value());
+        EXPECT_EQ(format->sampleRate, model.SampleRate());
+        Button(form, "Button_Storno")->click();
+    }
+    SetClock(std::nullopt);
+    SetAudioBackend(nullptr);
+    EXPECT_EQ(ini.Obecne.Wavy, sets.front());
+
+    // Without any set there is nothing to play.
+    TempDir empty;
+    TForm_Nastaveni form(ini, empty.path(), Pages(), 0);
+    EXPECT_FALSE(Button(form, "Button_Obecne_Ukazka")->isEnabled());
 }
 
 TEST(FormNastaveni, EditSettingsOpensOnThePageOfTheKind) {

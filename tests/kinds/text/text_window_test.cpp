@@ -1,5 +1,5 @@
-// The free-text kind in the main window: the text shrunk and wrapped inside its panel, and the
-// two words the program can say.
+// The free-text kind in the main window: the text shrunk and wrapped inside its panel, the two
+// words that have snippets, and any other text read aloud in the voice of the sound set.
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,16 @@
 #include "common/cp1250.h"
 #include "common/drawing.h"
 #include "kinds/text/free_text.h"
+#include "speech/voice.h"
 #include "tests/support/window/form_fixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
+namespace fs = std::filesystem;
 using Snippets = std::vector<std::string>;
 
 TEST(TextKind, TextKindSpeaksOnlyItsTwoWords) {
@@ -27,10 +33,76 @@ TEST(TextKind, TextKindSpeaksOnlyItsTwoWords) {
         EXPECT_TRUE(form.mask().contains(QPoint(image.width() / 2, image.height() / 2)));
     }
     {
+        // Any other text has no snippet of its own (read aloud, it is a free text).
         FormFixture f;
+        f.Settings([](TIni& ini) { ini.Obecne.CistText = false; });
         TForm1& form = f.Start({std::string("Klávesnice"_cz)});
         EXPECT_TRUE(form.Speech().Snippets().empty());
         EXPECT_EQ(form.KindText, std::string("Klávesnice"_cz));
+    }
+}
+
+// The sound sets of the program folder whose voice can speak here.
+std::vector<std::string> SetsWithAVoice() {
+    std::vector<std::string> sets;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::path(HL_PROGRAM_DIR) / "Wav", ec))
+        if (SetCanSpeakText(entry.path())) sets.push_back(entry.path().filename().string());
+    std::sort(sets.begin(), sets.end());
+    return sets;
+}
+
+// A free text is read aloud in the voice of each sound set: one phrase holding the text between
+// the starting silence and the end tone, played once the synthesiser is done, while the window
+// already shows the text.
+TEST(TextKind, FreeTextIsReadAloudInTheVoiceOfEachSet) {
+    const std::vector<std::string> sets = SetsWithAVoice();
+    if (sets.empty()) GTEST_SKIP() << "no sound set with a voice (espeak-ng missing)";
+    for (const std::string& set : sets) {
+        SCOPED_TRACE(set);
+        FormFixture f;
+        f.Settings([&](TIni& ini) { ini.Obecne.Wavy = set; });
+        TForm1& form =
+            f.Start({std::string("Dobrý"_cz), std::string("den,"_cz), std::string("Žofie"_cz)});
+        EXPECT_EQ(form.KindText, std::string("Dobrý den, Žofie"_cz));
+        ASSERT_TRUE(FormFixture::WaitFor([&] { return !f.audio.Played().empty(); }, 20000));
+        EXPECT_FALSE(form.Speech().Synthesising());
+        EXPECT_EQ(form.Speech().Items(), (Snippets{std::string("text:\"Dobrý den, Žofie\""_cz),
+                                                   "pause:0.5", "konec.wav"}));
+        // The start's 0.2 s, the words, the pause and the end tone: the words take a while.
+        const double seconds = SoundLength(f.audio.Played().front()).count();
+        EXPECT_GT(seconds, 0.2 + 0.5 + 0.45 + 0.5);
+        EXPECT_EQ(f.audio.Played().size(), 1u);
+    }
+}
+
+// The text stays silent when reading aloud is off in the settings, and when the set's voice
+// cannot speak here (no synthesiser installed, or a set without a voice).
+TEST(TextKind, FreeTextStaysSilentWhenOffOrWithoutAVoice) {
+    const fs::path acapela = fs::path(HL_PROGRAM_DIR) / "Wav" / "acapela";
+    if (!fs::exists(acapela / "0.wav")) GTEST_SKIP() << "the sound set was not made";
+    enum Why { off, noSynthesiser, noVoice };
+    for (const Why why : {off, noSynthesiser, noVoice}) {
+        SCOPED_TRACE(why);
+        FormFixture f;
+        if (why == off) f.Settings([](TIni& ini) { ini.Obecne.CistText = false; });
+        if (why == noVoice) {
+            // The set's sounds without its voice file.
+            fs::remove(f.programFolder() / "Wav");
+            fs::create_directories(f.programFolder() / "Wav" / "acapela");
+            for (const auto& entry : fs::directory_iterator(acapela))
+                if (entry.path().filename() != kVoiceFileName)
+                    fs::create_symlink(entry.path(), f.programFolder() / "Wav" / "acapela" /
+                                                         entry.path().filename());
+        }
+        const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+        if (why == noSynthesiser) setenv("PATH", f.programFolder().c_str(), 1);
+        TForm1& form = f.Start({std::string("Dobrý"_cz), std::string("den"_cz)});
+        EXPECT_FALSE(form.Speech().Synthesising());
+        FormFixture::WaitFor([] { return false; }, 1000);
+        setenv("PATH", path.c_str(), 1);
+        EXPECT_TRUE(f.audio.Played().empty());
+        EXPECT_TRUE(form.Speech().Items().empty());
     }
 }
 
