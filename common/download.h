@@ -12,6 +12,7 @@
 // therefore see a timer fire in the middle of its own download, and a nested download started from
 // such a timer works.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +32,9 @@ int DownloadToFile(std::string_view url, const std::filesystem::path& file);
 // Empty when the download failed. Czech letters in the URL are sent as percent-encoded UTF-8,
 // spaces as "%20".
 std::string DownloadText(std::string_view url);
+// DownloadText that gives up, as a failed download, once `stop` is set (it looks several times a
+// second): a download on a thread of its own that the user no longer waits for.
+std::string DownloadText(std::string_view url, const std::atomic<bool>& stop);
 
 // DownloadText of every URL, in the order of the URLs, with up to `atOnce` downloads running at
 // the same time (at least one): a list of pages costs about as long as its slowest few, not the

@@ -45,13 +45,14 @@ constexpr TColor kRed = 0x0000FF;
 constexpr TColor kGrey = 0xEEEEEE;
 
 // Every channel site on the one loopback server, with short time limits.
-void WriteServers(const std::filesystem::path& folder, const std::string& base) {
+void WriteServers(const std::filesystem::path& folder, const std::string& base,
+                  int downloadSeconds = 2) {
     std::ofstream out(folder / "Servery.ini");
     out << "[Web]\r\n";
     for (const char* key : {"CeskaTelevize", "PrimaZoom", "KinoSvet", "NationalGeographic",
                             "Spektrum", "SpektrumHome"})
         out << key << "=" << base << "\r\n";
-    out << "CasPripojeni=1\r\nCasStahovani=2\r\n";
+    out << "CasPripojeni=1\r\nCasStahovani=" << downloadSeconds << "\r\n";
 }
 
 struct Programme {
@@ -636,6 +637,37 @@ TEST_F(TelevisionWindow, WebPageIsOfferedOnlyForAProgrammeWithALink) {
             EXPECT_FALSE(std::filesystem::exists(browser.opened()));
         }
     }
+}
+
+// A synopsis that keeps the detail waiting: the window shows its heading meanwhile, and Esc
+// closes it at once instead of after the download time.
+TEST_F(TelevisionWindow, EscClosesTheDetailWhileItsSynopsisIsStillComing) {
+    TestHttpServer site;
+    site.page("/tv-program/", CtPage({{"21:00", "Film", "/porady/x/"}, {"22:00", "Zprávy", ""}}));
+    site.stall("/porady/x/");
+    FormFixture window;
+    WriteServers(window.programFolder(), site.base(), 60);
+    window.Settings([](TIni& ini) { ini.Televize.Cas = 0; });
+    SetClockAt(21, 30);
+    TForm1& form = window.Start({"TELEVIZE"});
+
+    bool headingShown = false;
+    QElapsedTimer clock;
+    WhenModalOpen([&](QWidget* modal) {
+        QTimer::singleShot(1000, modal, [&, modal] {
+            if (auto* detail = qobject_cast<TForm_Detail*>(modal))
+                headingShown = HasColour(detail->canvasImage(), QRect(30, 25, 100, 30), 0xAA0000);
+            clock.start();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+    });
+    QTest::keyClick(&form, Qt::Key_Return);
+    EXPECT_TRUE(headingShown);
+    ASSERT_TRUE(clock.isValid());
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(form.IsDetailShown());
+    // No offer of the web page after the window has gone.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(TelevisionWindow, ChannelOutsideTheKeysIsRefused) {

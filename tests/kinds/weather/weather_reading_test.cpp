@@ -73,6 +73,11 @@ TEST(ForecastReader, StatusesOfBrokenPages) {
          Calendar(Day("7. 12. ", "Jasno", "3") + Day("8. 12. ", "Jasno", "3") +
                   "<div title=\"9. 12. Jasno\"\xB0" + "C"),
          6},
+        // No sky is described at the length of a page.
+        {"today's sky a whole page",
+         Calendar(Day("7. 12. ", std::string(600, 'x'), "3") + Day("8. 12. ", "Jasno", "3") +
+                  Day("9. 12. ", "Jasno", "3")),
+         4},
         {"line breaks inside the values",
          Calendar(Day("7. 12. ", "Jasno", "<BR>3\r\n") + Day("8. 12. ", "Jasno", "<br>-\n1") +
                   Day("9. 12. ", "Jasno", "1")),
