@@ -175,6 +175,15 @@ void TelevisionKind::ShowTelevision(int channel) {
         AnnounceErrorInPlace("Televize: chyba při načítání programu..."_cz, 0);
         return;
     }
+    // A page whose markers are there but whose rows are not (out of order, a table never closed)
+    // gives no programme with a title or a time: that is said, not an empty list.
+    if (std::none_of(Porady.begin(), Porady.end(), [](const TTPorad_Separ& porad) {
+            return !porad.Nazev.empty() || IsReadableStart(porad.Zacatek);
+        })) {
+        Porady.clear();
+        AnnounceErrorInPlace("Televize: dnešní program stanice se nepodařilo přečíst..."_cz, 0);
+        return;
+    }
 
     const int rowPitch = CompactScreen ? 40 : 45;
     const long long now = SecondsOfDay(Now());

@@ -689,6 +689,14 @@ TEST_F(TelevisionWindow, SiteDownStalledOrGarbageIsAnnounced) {
         {"stalled", [](TestHttpServer& s) { s.stall("/tv-program/"); }},
         {"garbage", [](TestHttpServer& s) { s.page("/tv-program/", "<html>Chyba 500</html>"); }},
         {"cut short", [](TestHttpServer& s) { s.drop("/tv-program/", std::string(5000, 'x')); }},
+        // Today's schedule is there, but no row of it can be read.
+        {"no rows", [](TestHttpServer& s) { s.page("/tv-program/", CtPage({})); }},
+        {"rows without start or title",
+         [](TestHttpServer& s) {
+             s.page("/tv-program/",
+                    "<html><title>Program | TelevizeSpektrum</title><h2>Sobota 12 prosince</h2>"
+                    "<table><tr><th>Čas</th></tr><tr><td>x</td></tr><tr>Pořad</td></tr></table>");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
