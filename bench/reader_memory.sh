@@ -99,12 +99,11 @@ for reader in $readers; do
     for shape in cell rows; do
         page "$reader" "$shape"
         case $reader in
-        tv-ct | overview) # every channel's site answers with the page; the viewer reads them all
-            mkdir -p "$scratch/www/tv-program" "$scratch/www/program" "$scratch/www/cz/program"
-            for p in tv-program/index.html program/index.html cz/program/ngc Program.aspx; do
-                mkdir -p "$(dirname "$scratch/www/$p")"
-                ln -sf "$scratch/www/page.html" "$scratch/www/$p"
-            done
+        tv-ct | overview) # the page of the five Czech Television channels; the viewer reads
+            # all ten channels, the other sites without a page
+            rm -rf "$scratch/www/program" "$scratch/www/cz" "$scratch/www/Program.aspx"
+            mkdir -p "$scratch/www/tv-program"
+            ln -sf "$scratch/www/page.html" "$scratch/www/tv-program/index.html"
             printf '[Web]\r\nCasStahovani=300\r\n' >"$scratch/program/Servery.ini"
             for key in CeskaTelevize PrimaZoom KinoSvet NationalGeographic Spektrum SpektrumHome; do
                 printf '%s=%s\r\n' "$key" "$base" >>"$scratch/program/Servery.ini"

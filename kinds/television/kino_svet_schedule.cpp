@@ -16,8 +16,8 @@ constexpr std::string_view kProgram = R"(<div class="program">)";
 TTPorad_Separ ReadRow(std::string_view cut) {
     const std::string row = RemoveTabsAndBreaks(cut);
     TTPorad_Separ programme;
-    // A programme without its time starts at midnight.
-    programme.Zacatek = "00:00";
+    // A programme without its time keeps an empty start, which is no time of day: it neither
+    // runs now nor opens a new day.
     std::string_view time = row;
     if (SkipPast(time, R"(<span class="time">)") && Contains(time, "</span>"))
         programme.Zacatek = StartField(StripTags(Clip(InFrontOf(time, "</span>"), kMaxTitleHtml)));

@@ -9,6 +9,7 @@
 #include "common/czech_dates.h"
 #include "common/string_routines.h"
 #include "common/text_helpers.h"
+#include "kinds/weather/weather_climate.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ bool ReadDay(std::string_view piece, std::string_view key, std::string& sky, int
         rest.remove_prefix(span + 7);
     // The temperature's few tags and spaces; what runs on further is no number.
     const std::optional<int> value = WholeNumber(RemoveSpaces(StripTags(rest.substr(0, 4096))));
-    if (!value) return false;
+    if (!value || !PlausibleTemperature(*value)) return false;
     sky = std::string(text);
     temperature = *value;
     return true;
@@ -104,9 +105,12 @@ TForecast ReadForecast(std::string&& page, TDateTime today) {
     std::array<std::string_view, 3> dayPieces{};
     std::array<bool, 3> found{};
     const std::string_view degrees = "°C"_cz;
+    // Each cut is looked for again only once passed: a page with few of one stays linear.
+    std::size_t mark = calendar.find('\x02');
+    std::size_t unit = calendar.find(degrees);
     for (std::size_t from = 0; from < calendar.size();) {
-        const std::size_t mark = calendar.find('\x02', from);
-        const std::size_t unit = calendar.find(degrees, from);
+        if (mark < from) mark = calendar.find('\x02', from);
+        if (unit < from) unit = calendar.find(degrees, from);
         const std::size_t cut = std::min({mark, unit, calendar.size()});
         const std::string_view piece = calendar.substr(from, cut - from);
         from = cut == unit ? cut + degrees.size() : cut + 1;

@@ -386,6 +386,21 @@ TEST_F(TelevisionWindow, WatchedProgrammeIsSpokenWithItsStartAndLength) {
     EXPECT_TRUE(HasColour(form.canvasImage(), QRect(60, 125, 80, 30), kRed));
 }
 
+TEST_F(TelevisionWindow, WatchedProgrammeWithoutAStartIsSpokenWithoutATime) {
+    // "-1:00" is no time of day: neither drawn, nor spoken, nor taken as running.
+    server.page("/Program.aspx",
+                SpektrumPage(
+                    {{"21:00", "Film", ""}, {"-1:00", "Hubble v noci", ""}, {"23:00", "Noc", ""}}));
+    f.Settings([](TIni& ini) { ini.Televize.Vesmir = {"HUBBLE"}; });
+    SetClockAt(21, 10);
+    TForm1& form = f.Start({"TELEVIZE", "8"});
+    EXPECT_TRUE(HasColour(form.canvasImage(), QRect(150, 125, 300, 30), kRed));
+    EXPECT_FALSE(HasColour(form.canvasImage(), QRect(20, 125, 125, 30), kRed));
+    EXPECT_EQ(form.Speech().Items(),
+              (Items{"_tv_stanice.snd", "_tv_spektrum.snd", "pause:0.5", "_pozor.snd",
+                     "_v_televizi_bude_vesmir.snd", "pause:0.5", "konec.wav"}));
+}
+
 TEST_F(TelevisionWindow, TenRowsOfTwentyFiveAndNothingSpokenOfTheRest) {
     std::vector<Programme> programmes;
     for (int i = 0; i < 25; ++i) {
