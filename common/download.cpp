@@ -380,6 +380,14 @@ std::vector<std::string> DownloadTexts(const std::vector<std::string>& urls, int
     return texts;
 }
 
+std::vector<std::string> DownloadFiles(const std::vector<std::string>& urls, int atOnce) {
+    std::vector<std::string> bodies;
+    const std::vector<bool> ok = FetchAll(urls, atOnce, bodies);
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        if (!ok[i]) bodies[i].clear();
+    return bodies;
+}
+
 std::string DownloadTextWithLogin(std::string_view url, std::string_view user,
                                   std::string_view password) {
     const std::size_t www = url.find("www.");

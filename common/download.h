@@ -42,6 +42,11 @@ std::string DownloadText(std::string_view url, const std::atomic<bool>& stop);
 // text in its place.
 std::vector<std::string> DownloadTexts(const std::vector<std::string>& urls, int atOnce);
 
+// The bodies of every URL exactly as they came (pictures and other files), in the order of the
+// URLs, with up to `atOnce` downloads running at the same time, each with its own timeouts; a
+// failed one gives an empty body in its place.
+std::vector<std::string> DownloadFiles(const std::vector<std::string>& urls, int atOnce);
+
 // DownloadText of the URL with user + ":" + password + "@" inserted in front of its first "www."
 // (the server receives them as HTTP Basic authentication). Only for a URL holding both "http://"
 // and "www."; otherwise empty, without any download.
