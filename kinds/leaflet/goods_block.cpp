@@ -32,11 +32,11 @@ bool PlausiblePrice(double price) {
     return price >= 0 && price < kMaxPrice;
 }
 
-// The discount in per cent, rounded half to even, of a price not above the price before the
-// discount (so within 0–100).
+// The discount in per cent, rounded half to even: within 100 % (free) and −100 % (a price twice
+// the price before, the dearest a leaflet is taken to show).
 std::int32_t Discount(double price, double priceBefore) {
     const double percent = std::nearbyint((1 - price / priceBefore) * 100);
-    return static_cast<std::int32_t>(std::clamp(percent, 0.0, 100.0));
+    return static_cast<std::int32_t>(std::clamp(percent, -100.0, 100.0));
 }
 
 // A decimal number written with a point; 0 when the whole text is not one finite number.
@@ -102,9 +102,9 @@ std::int32_t TAlbert_Obj::ParseGoodsBlock(std::string_view text, TTZbozi& produc
     product.Cena = price.value;
     if (SkipPast(rest, "cena před slevou:"_cz)) {
         const TParsedNumber before = ParseNumber(rest);
-        // A price before the discount below the price itself is no discount.
+        // A price before the discount under half the price is no price before a discount.
         if (!before.ok || !PlausiblePrice(before.value) ||
-            (before.value > 0.1 && before.value < product.Cena))
+            (before.value > 0.1 && 2 * before.value < product.Cena))
             return 9;
         product.CenaPred = before.value;
     }

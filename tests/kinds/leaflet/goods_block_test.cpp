@@ -106,8 +106,8 @@ TEST(GoodsBlock, NamesTheStepThatFailed) {
 }
 
 TEST(GoodsBlock, ImpossiblePricesMakeTheBlockUnreadable) {
-    // Prices below zero or beyond any shop, and a price before the discount below the price (a
-    // discount under 0 %): never drawn as "– 2147483647 %".
+    // Prices below zero or beyond any shop, and a price before the discount under half the price
+    // (a discount under −100 %): never drawn as "– 2147483647 %".
     struct Case {
         const char* name;
         std::string price, before;
@@ -118,7 +118,8 @@ TEST(GoodsBlock, ImpossiblePricesMakeTheBlockUnreadable) {
         {"price below zero", "-5", "", 8, 0},
         {"price of 1e308", "1" + std::string(308, '0'), "", 8, 0},
         {"price before beyond any shop", "10", "1" + std::string(308, '0'), 9, 0},
-        {"price before below the price", "30", "20", 9, 0},
+        {"price before under half the price", "41", "20", 9, 0},
+        {"price twice the price before", "40", "20", 0, -100},
         {"price before equal to the price", "20", "20", 0, 0},
         {"free goods are all discount", "0", "20", 0, 100},
     };
