@@ -1,5 +1,6 @@
 #include "common/datetime.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -50,8 +51,10 @@ void Split(TDateTime value, long long& day, long long& ms) {
     }
 }
 
+// Digits only: a sign ("-1:00") is no part of a date or a time of day.
 bool ParseUInt(std::string_view s, int& out) {
     if (s.empty() || s.size() > 9) return false;
+    if (std::any_of(s.begin(), s.end(), [](char c) { return c < '0' || c > '9'; })) return false;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }

@@ -224,8 +224,16 @@ Easy CookieStoreHandle(const TCurlBinding*& curl) {
     return easy;
 }
 
+bool OnWindowThread() {
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// The hook hears the downloads of the window thread only (it may draw), or every download of a
+// process without one.
 void ReportProgress(const Transfer& t, std::int64_t& lastReceived, std::int64_t& lastTotal) {
     if (t.received == lastReceived && t.total == lastTotal) return;
+    if (QCoreApplication::instance() && !OnWindowThread()) return;
     lastReceived = t.received;
     lastTotal = t.total;
     DownloadProgress progress;
@@ -239,9 +247,7 @@ void ReportProgress(const Transfer& t, std::int64_t& lastReceived, std::int64_t&
 
 // Window events, without user input, when called on the window thread.
 void ProcessWindowEvents() {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (OnWindowThread()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // Runs the transfers of the URLs, up to `atOnce` of them at the same time, each to its end:
@@ -252,7 +258,8 @@ void ProcessWindowEvents() {
 std::vector<bool> FetchAll(const std::vector<std::string>& urls, int atOnce,
                            std::vector<std::string>& bodies,
                            const Timeouts& timeouts = CurrentTimeouts(),
-                           std::vector<Outcome>* outcomes = nullptr) {
+                           std::vector<Outcome>* outcomes = nullptr,
+                           const std::atomic<bool>* stop = nullptr) {
     std::vector<bool> ok(urls.size(), false);
     bodies.assign(urls.size(), std::string());
     if (outcomes) outcomes->assign(urls.size(), Outcome());
@@ -305,6 +312,8 @@ std::vector<bool> FetchAll(const std::vector<std::string>& urls, int atOnce,
     std::int64_t lastTotal = 0;
     startMore();
     while (active > 0) {
+        // Asked to stop: what has not arrived whole has failed.
+        if (stop && stop->load()) break;
         int running = 0;
         if (curl->multi_perform(multi.get(), &running) != CURLM_OK) break;
         collectFinished();
@@ -328,9 +337,10 @@ std::vector<bool> FetchAll(const std::vector<std::string>& urls, int atOnce,
 }
 
 // Runs the transfer of the URL to its end; true when the whole body arrived.
-bool Fetch(std::string_view url, std::string& body) {
+bool Fetch(std::string_view url, std::string& body, const std::atomic<bool>* stop = nullptr) {
     std::vector<std::string> bodies;
-    const std::vector<bool> ok = FetchAll({std::string(url)}, 1, bodies);
+    const std::vector<bool> ok =
+        FetchAll({std::string(url)}, 1, bodies, CurrentTimeouts(), nullptr, stop);
     if (ok.empty() || !ok.front()) return false;
     body = std::move(bodies.front());
     return true;
@@ -371,6 +381,13 @@ std::string DownloadText(std::string_view url) {
     return text;
 }
 
+std::string DownloadText(std::string_view url, const std::atomic<bool>& stop) {
+    std::string text;
+    if (!Fetch(url, text, &stop)) return {};
+    ToProgramText(text);
+    return text;
+}
+
 std::vector<std::string> DownloadTexts(const std::vector<std::string>& urls, int atOnce) {
     std::vector<std::string> texts;
     const std::vector<bool> ok = FetchAll(urls, atOnce, texts);
@@ -381,6 +398,14 @@ std::vector<std::string> DownloadTexts(const std::vector<std::string>& urls, int
             texts[i].clear();
     }
     return texts;
+}
+
+std::vector<std::string> DownloadFiles(const std::vector<std::string>& urls, int atOnce) {
+    std::vector<std::string> bodies;
+    const std::vector<bool> ok = FetchAll(urls, atOnce, bodies);
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        if (!ok[i]) bodies[i].clear();
+    return bodies;
 }
 
 std::string UrlWithLogin(std::string_view url, std::string_view user, std::string_view password) {

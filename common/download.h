@@ -12,6 +12,7 @@
 // therefore see a timer fire in the middle of its own download, and a nested download started from
 // such a timer works.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -31,12 +32,20 @@ int DownloadToFile(std::string_view url, const std::filesystem::path& file);
 // Empty when the download failed. Czech letters in the URL are sent as percent-encoded UTF-8,
 // spaces as "%20".
 std::string DownloadText(std::string_view url);
+// DownloadText that gives up, as a failed download, once `stop` is set (it looks several times a
+// second): a download on a thread of its own that the user no longer waits for.
+std::string DownloadText(std::string_view url, const std::atomic<bool>& stop);
 
 // DownloadText of every URL, in the order of the URLs, with up to `atOnce` downloads running at
 // the same time (at least one): a list of pages costs about as long as its slowest few, not the
 // sum of all. Each download has its own timeouts, as DownloadText's; a failed one gives an empty
 // text in its place.
 std::vector<std::string> DownloadTexts(const std::vector<std::string>& urls, int atOnce);
+
+// The bodies of every URL exactly as they came (pictures and other files), in the order of the
+// URLs, with up to `atOnce` downloads running at the same time, each with its own timeouts; a
+// failed one gives an empty body in its place.
+std::vector<std::string> DownloadFiles(const std::vector<std::string>& urls, int atOnce);
 
 // DownloadText of the URL with user + ":" + password + "@" inserted in front of its first "www."
 // (the server receives them as HTTP Basic authentication). Only for a URL holding both "http://"

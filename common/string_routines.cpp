@@ -84,6 +84,27 @@ std::string DeleteAll(std::string_view text, std::string_view part) {
     return ReplaceEvery(text, part, {});
 }
 
+void DeleteAllInPlace(std::string& text, std::string_view part) {
+    if (part.empty()) return;
+    const Searcher searcher(part);
+    const std::string_view view = text;
+    std::size_t at = searcher.Find(view, 0);
+    if (at == std::string_view::npos) return;
+    // The bytes still to be searched lie behind those already written, so the search sees the
+    // text as it was.
+    char* const data = text.data();
+    std::size_t write = at;
+    std::size_t read = at;
+    while (at != std::string_view::npos) {
+        std::memmove(data + write, data + read, at - read);
+        write += at - read;
+        read = at + part.size();
+        at = searcher.Find(view, read);
+    }
+    std::memmove(data + write, data + read, text.size() - read);
+    text.resize(write + text.size() - read);
+}
+
 std::string TrimLeftSpaces(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
     return first == std::string_view::npos ? std::string() : std::string(text.substr(first));

@@ -15,6 +15,8 @@
 std::string ReplaceAll(std::string_view text, std::string_view oldPart, std::string_view newPart);
 // Every occurrence of `part` removed, in one pass from the left.
 std::string DeleteAll(std::string_view text, std::string_view part);
+// DeleteAll on the text itself, without a second copy of it.
+void DeleteAllInPlace(std::string& text, std::string_view part);
 
 // These act on the space character only.
 std::string TrimLeftSpaces(std::string_view text);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "common/cp1250.h"
 #include "common/czech_dates.h"
@@ -44,6 +45,17 @@ void ProcessWindowEvents() {
 std::function<void(const QString&)>& OknoChybyKopirovani() {
     static std::function<void(const QString&)> okno;
     return okno;
+}
+
+// Staging folders left by an update that never finished (killed, power lost): nothing points at
+// them, so they go. The backups ("_Old_…") stay.
+void SmazatStareStazeni(const fs::path& folder) {
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().native().starts_with("_New_") && it->is_directory(ec))
+            stale.push_back(it->path());
+    for (const fs::path& path : stale) SmazatAdresar(path);
 }
 
 } // namespace
@@ -221,6 +233,7 @@ int TAktualizaceSoftware::Aktualizace(TFTP_Prubeh* cizi, bool sOknem) {
         }
     }
 
+    SmazatStareStazeni(folder);
     const std::string staging = UniqueFolderName("_New_", date);
     if (const int f = VytvoritAdresar(folder / staging); f != 0) {
         const int code = fail(f + 300, "Aktualizace: chyba: VytvoritAdresar(" + staging + ")");

@@ -29,11 +29,16 @@ TFTP_VyrobaOkna& VyrobaOkna() {
 constexpr int kEventSliceMs = 10;
 
 // Window events, without user input, when called on the window thread.
-void ProcessWindowEvents() {
+void ProcessWindowEvents(bool userInput) {
     QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() == app->thread())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents(userInput ? QEventLoop::AllEvents
+                                                  : QEventLoop::ExcludeUserInputEvents);
 }
+
+// No line the update runs over is slower than this: a download below it for the whole stall
+// limit is given up.
+constexpr long kMinRate = 4096; // bytes per second
 
 // A path part or file name as an URL segment: every byte but the unreserved ones percent-encoded.
 std::string Segment(std::string_view text) {
@@ -145,15 +150,17 @@ struct TFTP_Klient::Spojeni {
         curl->easy_setopt(easy, CURLOPT_HEADERFUNCTION, Discard);
         const long stall = static_cast<long>(
             std::chrono::duration_cast<std::chrono::seconds>(g_zaseknuti).count());
-        curl->easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl->easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L); // transfers raise it
         curl->easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(stall, 1L));
         curl->easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, std::max(stall, 1L));
     }
 
     // Runs the prepared operation to its end, or until the deadline passes (the transfer is then
-    // dropped: `fired` is set). `progress` hears the bytes moved so far.
+    // dropped: `fired` is set). `progress` hears the bytes moved so far; a `display` that says
+    // the user gave up ends it as well, and takes the user's input when it says so.
     CURLcode Run(std::optional<Clock::time_point> deadline, bool& fired,
-                 const std::function<void(std::int64_t)>& progress = {}) {
+                 const std::function<void(std::int64_t)>& progress = {},
+                 const TFTP_Prubeh* display = nullptr) {
         fired = false;
         Counter counter;
         curl->easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, TrackProgress);
@@ -170,12 +177,12 @@ struct TFTP_Klient::Spojeni {
                 progress(reported);
             }
             if (running == 0) break;
-            if (deadline && Clock::now() >= *deadline) {
+            if ((deadline && Clock::now() >= *deadline) || (display && display->Zruseno())) {
                 fired = true;
                 break;
             }
             if (curl->multi_poll(multi, nullptr, 0, kEventSliceMs, nullptr) != CURLM_OK) break;
-            ProcessWindowEvents();
+            ProcessWindowEvents(display && display->BereVstup());
         }
         int left = 0;
         while (CURLMsg* msg = curl->multi_info_read(multi, &left))
@@ -361,9 +368,14 @@ bool TFTP_Klient::FromFTP(const std::string& remote, const fs::path& local, std:
     const TCurlBinding& curl = *Klient->curl;
     curl.easy_setopt(Klient->easy, CURLOPT_WRITEFUNCTION, WriteFile);
     curl.easy_setopt(Klient->easy, CURLOPT_WRITEDATA, &prijem);
+    // A server that sends a little now and then never stalls, but it is given up below the floor
+    // rate, and the whole download is bounded by its size at that rate.
+    curl.easy_setopt(Klient->easy, CURLOPT_LOW_SPEED_LIMIT, kMinRate);
+    const auto bound = 2 * g_zaseknuti + std::chrono::seconds(velikost / kMinRate);
     bool fired = false;
-    const CURLcode result =
-        Klient->Run(std::nullopt, fired, [this](std::int64_t bytes) { Progress(bytes); });
+    const CURLcode result = Klient->Run(
+        Clock::now() + bound, fired, [this](std::int64_t bytes) { Progress(bytes); },
+        Okno ? Okno.get() : Cizi);
     StopStatus();
 
     bool ok = result == CURLE_OK && prijem.received == velikost;
@@ -390,8 +402,9 @@ bool TFTP_Klient::ToFTP(const fs::path& local, const std::string& remote, std::i
     if (!ec)
         curl.easy_setopt(Klient->easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
     bool fired = false;
-    const CURLcode result =
-        Klient->Run(std::nullopt, fired, [this](std::int64_t bytes) { Progress(bytes); });
+    const CURLcode result = Klient->Run(
+        std::nullopt, fired, [this](std::int64_t bytes) { Progress(bytes); },
+        Okno ? Okno.get() : Cizi);
     StopStatus();
     std::fclose(file);
     return result != CURLE_OK;

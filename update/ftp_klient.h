@@ -8,8 +8,10 @@
 //
 // A watchdog bounds the connect and login and every listing to 5 s of waiting; when it fires the
 // connection is dropped and the wrapper is not used again. A transfer that stalls (no data for
-// the stall limit) ends as a failed transfer. While a transfer runs, pending window events are
-// processed (the progress gauge repaints), user input waits.
+// the stall limit) ends as a failed transfer; so does a download slower than 4 KiB/s over the
+// stall limit, one that outlasts its bound (twice the stall limit and its size at 4 KiB/s), and
+// one the user gives up ("Storno" of the display). While a transfer runs, pending window events
+// are processed (the progress gauge repaints); user input waits unless the display takes it.
 //
 //   TFTP_Klient ftp;
 //   if (ftp.Init("ftp.example.cz", "user", "/www/soft/", "secret", true) == 0) {

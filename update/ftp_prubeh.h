@@ -17,6 +17,12 @@ public:
     virtual void Progress(std::int64_t bytes) = 0;
     // The transfer is over.
     virtual void Stop() = 0;
+    // Whether the user gave the transfer up ("Storno"); asked while it runs. The transfer then
+    // fails as any failed transfer does.
+    virtual bool Zruseno() const { return false; }
+    // Whether the display takes the user's input while a transfer runs (and keeps it from every
+    // other window); otherwise input waits until the transfer is over.
+    virtual bool BereVstup() const { return false; }
 };
 
 // Makes the own progress window that the with-window flag of TFTP_Klient::Init asks for; the

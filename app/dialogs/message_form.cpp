@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
@@ -22,6 +24,8 @@ constexpr int kIconTop = 16;
 constexpr int kIconSize = 32;
 constexpr int kLabelLeft = 56;
 constexpr int kLabelTop = 16;
+// Room left on the screen around a box of the greatest height: its title bar and the panels.
+constexpr int kScreenReserve = 100;
 
 struct ButtonDef {
     std::string_view caption;
@@ -171,7 +175,26 @@ void TMessageForm::LayOut(const QString& text, std::uint16_t buttons) {
     Label1->setText(text);
     Label1->setGeometry(kLabelLeft, kLabelTop, labelWidth, labelHeight);
 
-    int clientWidth = std::max(kLabelLeft + labelWidth + kIconLeft, kMinClientWidth);
+    // A text taller than the screen leaves room for (a list of thousands of files) scrolls, so
+    // the buttons below it stay on the screen.
+    const int maxHeight =
+        std::max(fm.height(), screen.height - kLabelTop - kButtonHeight - 40 - kScreenReserve);
+    int areaWidth = labelWidth;
+    int areaHeight = labelHeight;
+    if (labelHeight > maxHeight) {
+        Label1Scroll = new QScrollArea(this);
+        Label1Scroll->setObjectName(QStringLiteral("Label1Scroll"));
+        Label1Scroll->setFrameShape(QFrame::NoFrame);
+        Label1Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        Label1Scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        Label1Scroll->setWidget(Label1);
+        Label1->resize(labelWidth, labelHeight);
+        areaWidth = labelWidth + Label1Scroll->verticalScrollBar()->sizeHint().width();
+        areaHeight = maxHeight;
+        Label1Scroll->setGeometry(kLabelLeft, kLabelTop, areaWidth, areaHeight);
+    }
+
+    int clientWidth = std::max(kLabelLeft + areaWidth + kIconLeft, kMinClientWidth);
 
     // Esc: "Storno" always; "Ne" when shown without "Storno"; "OK" when it is the only button.
     // Enter: "OK".
@@ -190,7 +213,7 @@ void TMessageForm::LayOut(const QString& text, std::uint16_t buttons) {
     const int k = static_cast<int>(shown.size());
     if (clientWidth < k * (kButtonWidth + 4) + 4) clientWidth = k * (kButtonWidth + 4) + 4;
     const int gap = (clientWidth - k * kButtonWidth) / (k + 1);
-    const int clientHeight = kLabelTop + labelHeight + kButtonHeight + 40;
+    const int clientHeight = kLabelTop + areaHeight + kButtonHeight + 40;
     for (int j = 0; j < k; ++j) {
         shown[j]->setGeometry(j * kButtonWidth + (j + 1) * gap, clientHeight - kButtonHeight - 10,
                               kButtonWidth, kButtonHeight);

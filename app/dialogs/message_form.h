@@ -11,6 +11,8 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
+class QScrollArea;
+
 class TMessageForm : public QDialog {
     Q_OBJECT
 public:
@@ -24,6 +26,8 @@ public:
 
     // Components, named as in the form (their object names are the same).
     QLabel* Label1 = nullptr;
+    // Holds Label1 when its text is taller than the screen leaves room for; nullptr otherwise.
+    QScrollArea* Label1Scroll = nullptr;
     std::array<QLabel*, 4> Images{};                  // Image1 … Image4
     std::array<QPushButton*, kButtonCount> Buttons{}; // BitBtn1 … BitBtn9
     QTimer* Timer_Cekani = nullptr;

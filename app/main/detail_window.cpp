@@ -2,13 +2,18 @@
 
 #include "app/main/detail_window.h"
 
+#include <QApplication>
 #include <QBitmap>
 #include <QContextMenuEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTimer>
+
+#include <system_error>
+#include <thread>
 
 #include "app/main/form1.h"
 #include "common/drawing.h"
@@ -90,6 +95,73 @@ void TForm_Detail::Present() {
     if (shape.isEmpty()) shape = QRegion(-1, -1, 1, 1);
     setMask(shape);
     if (isVisible()) repaint();
+}
+
+namespace {
+
+// While the detail window waits for its work: Esc closes it, every other input waits.
+class EscapeOnly : public QObject {
+public:
+    explicit EscapeOnly(std::function<void()> escape) : escape_(std::move(escape)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // Taken as a plain key, so that no shortcut of the menu fires.
+            event->accept();
+            [[fallthrough]];
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && escape_) {
+                auto escape = std::move(escape_);
+                escape_ = nullptr;
+                escape();
+            }
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    std::function<void()> escape_;
+};
+
+} // namespace
+
+bool TForm_Detail::RunWhileOpen(const std::function<void(const std::atomic<bool>& stop)>& work) {
+    std::atomic<bool> stop{false};
+    QEventLoop wait;
+    EscapeOnly filter([&] {
+        stop = true;
+        close();
+        wait.quit();
+    });
+    qApp->installEventFilter(&filter);
+    // The loop lives until the thread has ended: the thread's last word is queued to it.
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            work(stop);
+            QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        work(stop); // no thread to be had: the work runs here, as any download does
+    }
+    if (worker.joinable()) {
+        wait.exec();
+        worker.join();
+    }
+    qApp->removeEventFilter(&filter);
+    return !stop && isVisible();
 }
 
 void TForm_Detail::paintEvent(QPaintEvent*) {

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QImage>
 
+#include <atomic>
 #include <functional>
 
 #include "common/canvas.h"
@@ -31,6 +32,12 @@ public:
     const QImage& canvasImage() const { return image_; }
     // Shows the canvas now, every pure-white pixel see-through.
     void Present();
+
+    // Runs `work` on a thread of its own while the window keeps painting, so that a long download
+    // or reading never leaves it blank. Meanwhile Esc closes the window at once and sets `stop`,
+    // which the work watches to end early; other keys, clicks and the menu's shortcuts are
+    // ignored until it is over. True when the window is still open afterwards.
+    bool RunWhileOpen(const std::function<void(const std::atomic<bool>& stop)>& work);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -2,13 +2,21 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <climits>
 #include <cmath>
 
 #include "common/cp1250.h"
+
+namespace {
+
+constexpr int kHeight = 95; // the status, the gauge and "Storno" under it
+
+} // namespace
 
 int GaugeDivisor(std::int64_t total) {
     return total > INT_MAX ? static_cast<int>(total / INT_MAX + 1) : 1;
@@ -16,14 +24,14 @@ int GaugeDivisor(std::int64_t total) {
 
 TFTP_Okno::TFTP_Okno()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-    setFixedSize(240, 60);
+    setFixedSize(240, kHeight);
     OknoPanel = new QFrame(this);
-    OknoPanel->setGeometry(0, 0, 240, 60);
+    OknoPanel->setGeometry(0, 0, 240, kHeight);
     // A raised outer and a lowered inner bevel, one pixel each.
     OknoPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     OknoPanel->setLineWidth(1);
     auto* inner = new QFrame(OknoPanel);
-    inner->setGeometry(1, 1, 238, 58);
+    inner->setGeometry(1, 1, 238, kHeight - 2);
     inner->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     inner->setLineWidth(1);
 
@@ -39,10 +47,41 @@ TFTP_Okno::TFTP_Okno()
     OknoUkazatel->setGeometry((client.width() - width) / 2 + client.left(),
                               2 * OknoPopisek->y() + fontMetrics().height(), width, 20);
 
+    OknoStorno = new QPushButton(QStringLiteral("Storno"), OknoPanel);
+    OknoStorno->setGeometry((240 - 80) / 2, kHeight - 32, 80, 24);
+    QObject::connect(OknoStorno, &QPushButton::clicked, this, [this] { zruseno_ = true; });
+
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        move(area.x() + (area.width() - 240) / 2, area.y() + (area.height() - 60) / 2);
+        move(area.x() + (area.width() - 240) / 2, area.y() + (area.height() - kHeight) / 2);
     }
+}
+
+bool TFTP_Okno::eventFilter(QObject* watched, QEvent* event) {
+    // The transfer processes every event while this window shows: input meant for another window
+    // is dropped, as it would be by a modal box.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride: {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        return widget && widget->window() != this;
+    }
+    default:
+        return false;
+    }
+}
+
+void TFTP_Okno::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape)
+        zruseno_ = true;
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void TFTP_Okno::Start(const std::string& text, std::int64_t velikost) {
@@ -52,8 +91,11 @@ void TFTP_Okno::Start(const std::string& text, std::int64_t velikost) {
     divisor_ = GaugeDivisor(velikost);
     OknoUkazatel->setRange(0, static_cast<int>(std::max<std::int64_t>(velikost, 0) / divisor_));
     OknoUkazatel->setValue(0);
+    zruseno_ = false;
+    if (!isVisible()) qApp->installEventFilter(this);
     show();
     raise();
+    activateWindow();
     repaint();
 }
 
@@ -64,6 +106,7 @@ void TFTP_Okno::Progress(std::int64_t bytes) {
 }
 
 void TFTP_Okno::Stop() {
+    qApp->removeEventFilter(this);
     hide();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the FTP transfers of the update show (update/ftp_prubeh.h): their own progress window, a
-// small borderless, stay-on-top window centred on the screen with a status text and a gauge, and
-// a caller's gauge and label.
+// small borderless, stay-on-top window centred on the screen with a status text, a gauge and
+// "Storno", and a caller's gauge and label.
 
 #include <QWidget>
 #include <cstdint>
@@ -12,6 +12,7 @@
 class QFrame;
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 // A gauge shows at most INT_MAX steps; larger byte counts are scaled down by one divisor.
 int GaugeDivisor(std::int64_t total);
@@ -27,15 +28,26 @@ public:
     void Progress(std::int64_t bytes) override;
     // Hides the window.
     void Stop() override;
+    // "Storno" (or Esc) was pressed since the transfer began.
+    bool Zruseno() const override { return zruseno_; }
+    // While it shows it takes the user's input, and keeps it from every other window.
+    bool BereVstup() const override { return true; }
 
     QLabel* Popisek() const { return OknoPopisek; }
     QProgressBar* Ukazatel() const { return OknoUkazatel; }
+    QPushButton* Storno() const { return OknoStorno; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QFrame* OknoPanel;
     QLabel* OknoPopisek;
     QProgressBar* OknoUkazatel;
+    QPushButton* OknoStorno;
     int divisor_ = 1;
+    bool zruseno_ = false;
 };
 
 // The own window of the with-window flag (NastavitFTPOkno); none without a widget application.

@@ -3,6 +3,8 @@
 #include "kinds/accounts/accounts_reader.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "common/czech_dates.h"
@@ -10,19 +12,25 @@
 
 namespace {
 
-// The number of a cell; 0 for NULL and what is no number. The client gives numbers with a decimal
-// dot whatever the locale.
+// No booking of a household reaches a thousand billion korun: a cell from there up is unreadable.
+constexpr double kMaxAmount = 1e12;
+
+// The number of a cell; 0 for NULL, for what is no number and for what no booking can hold. The
+// client gives numbers with a decimal dot whatever the locale.
 double CellNumber(const TSQL& sql, int row, int column) {
     const std::string text = SqlValue(sql, row, column);
     double value = 0;
     const char* first = text.data();
     if (!text.empty() && text[0] == '+') ++first;
     std::from_chars(first, text.data() + text.size(), value);
-    return value;
+    return std::isfinite(value) && std::fabs(value) < kMaxAmount ? value : 0;
 }
 
+// A category number; 0 (neither income nor expense) for one that is not a whole number of an int.
 int CellInteger(const TSQL& sql, int row, int column) {
-    return static_cast<int>(CellNumber(sql, row, column));
+    const double value = CellNumber(sql, row, column);
+    constexpr double kLimit = std::numeric_limits<int>::max();
+    return std::fabs(value) <= kLimit && value == std::trunc(value) ? static_cast<int>(value) : 0;
 }
 
 std::string TwoDigits(int n) {

@@ -10,7 +10,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -25,14 +24,19 @@ bool SkipPast(std::string_view& text, std::string_view marker) {
     return true;
 }
 
-// The discount in per cent, rounded half to even. A price far above the price before the
-// discount gives a large negative figure; it is kept within the integer's range.
+// No goods of a leaflet cost ten million korun: a price from there up, or below zero, is a page
+// that cannot be read.
+constexpr double kMaxPrice = 1e7;
+
+bool PlausiblePrice(double price) {
+    return price >= 0 && price < kMaxPrice;
+}
+
+// The discount in per cent, rounded half to even: within 100 % (free) and −100 % (a price twice
+// the price before, the dearest a leaflet is taken to show).
 std::int32_t Discount(double price, double priceBefore) {
     const double percent = std::nearbyint((1 - price / priceBefore) * 100);
-    constexpr double lowest = std::numeric_limits<std::int32_t>::min();
-    constexpr double highest = std::numeric_limits<std::int32_t>::max();
-    if (std::isnan(percent)) return 0;
-    return static_cast<std::int32_t>(std::clamp(percent, lowest, highest));
+    return static_cast<std::int32_t>(std::clamp(percent, -100.0, 100.0));
 }
 
 // A decimal number written with a point; 0 when the whole text is not one finite number.
@@ -94,11 +98,14 @@ std::int32_t TAlbert_Obj::ParseGoodsBlock(std::string_view text, TTZbozi& produc
     std::string_view rest = plain;
     if (!SkipPast(rest, "současná cena:"_cz)) return 7;
     const TParsedNumber price = ParseNumber(rest);
-    if (!price.ok) return 8;
+    if (!price.ok || !PlausiblePrice(price.value)) return 8;
     product.Cena = price.value;
     if (SkipPast(rest, "cena před slevou:"_cz)) {
         const TParsedNumber before = ParseNumber(rest);
-        if (!before.ok) return 9;
+        // A price before the discount under half the price is no price before a discount.
+        if (!before.ok || !PlausiblePrice(before.value) ||
+            (before.value > 0.1 && 2 * before.value < product.Cena))
+            return 9;
         product.CenaPred = before.value;
     }
     if (product.CenaPred > 0.1) product.Sleva = Discount(product.Cena, product.CenaPred);

@@ -2,6 +2,7 @@
 
 #include "kinds/leaflet/leaflet_pictures.h"
 
+#include <cstdio>
 #include <system_error>
 
 #include "common/crop.h"
@@ -40,12 +41,12 @@ std::filesystem::path LeafletPictureFolder() {
     return TempFolder();
 }
 
-int LoadLeafletPicture(std::string_view url, int width, int height, QImage& bitmap) {
+namespace {
+
+// The picture of the file cut and scaled into width × height; the steps as LoadLeafletPicture's.
+int ScaleDownloaded(const TemporaryPicture& downloaded, int width, int height, QImage& bitmap) {
     QImage scaled;
     {
-        TemporaryPicture downloaded;
-        if (!downloaded.Made()) return 1;
-        if (DownloadToFile(url, downloaded.Path()) != 0) return 2;
         TemporaryPicture cropped;
         if (!cropped.Made()) return 1;
         if (AutoCropJpegFile(downloaded.Path(), cropped.Path()) != 0) return 3;
@@ -60,4 +61,26 @@ int LoadLeafletPicture(std::string_view url, int width, int height, QImage& bitm
     }
     bitmap = std::move(scaled);
     return 0;
+}
+
+} // namespace
+
+int LoadLeafletPicture(std::string_view url, int width, int height, QImage& bitmap) {
+    TemporaryPicture downloaded;
+    if (!downloaded.Made()) return 1;
+    if (DownloadToFile(url, downloaded.Path()) != 0) return 2;
+    return ScaleDownloaded(downloaded, width, height, bitmap);
+}
+
+int LeafletPictureFromBytes(std::string_view bytes, int width, int height, QImage& bitmap) {
+    if (bytes.empty()) return 2;
+    TemporaryPicture downloaded;
+    if (!downloaded.Made()) return 1;
+    {
+        std::FILE* file = std::fopen(downloaded.Path().c_str(), "wb");
+        if (!file) return 1;
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        if (std::fclose(file) != 0 || !written) return 1;
+    }
+    return ScaleDownloaded(downloaded, width, height, bitmap);
 }

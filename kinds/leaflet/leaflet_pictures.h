@@ -11,6 +11,9 @@
 // failed (the bitmap is left as it was): 1 no temporary file, 2 the download, 3 the margins could
 // not be cut (not a picture), 4 the scaling, 5 the scaled picture could not be read.
 int LoadLeafletPicture(std::string_view url, int width, int height, QImage& bitmap);
+// The same for a picture already downloaded (`bytes` as they came; empty for a failed download,
+// step 2).
+int LeafletPictureFromBytes(std::string_view bytes, int width, int height, QImage& bitmap);
 
 // The temporary files of the pictures are made here, named "albert*.jpg".
 std::filesystem::path LeafletPictureFolder();

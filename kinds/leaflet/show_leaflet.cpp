@@ -11,6 +11,7 @@
 #include "app/main/progress_bar.h"
 #include "app/main/row_cursor.h"
 #include "common/cp1250.h"
+#include "common/download.h"
 #include "common/drawing.h"
 #include "common/servers.h"
 #include "common/string_routines.h"
@@ -100,14 +101,18 @@ void DrawRow(Canvas& c, int row, const TTZbozi& product, bool watched) {
     DrawDescription(c, row, product);
 }
 
-// The product's picture in its box, every pixel lighter than the panel made the panel's grey;
-// an empty box when the picture cannot be had.
-void DrawPicture(Canvas& c, int row, const TTZbozi& product) {
-    if (product.Obrazek.empty()) return;
+// The address of the product's picture; empty without one.
+std::string PictureUrl(const TTZbozi& product) {
+    return product.Obrazek.empty() ? std::string() : Servers().Web.Letaky + product.Obrazek;
+}
+
+// The product's picture (its downloaded bytes) in its box, every pixel lighter than the panel made
+// the panel's grey; an empty box when the picture cannot be had.
+void DrawPicture(Canvas& c, int row, std::string_view bytes) {
+    if (bytes.empty()) return;
     const int s = PlaceOfRow(row).pitch;
     QImage picture;
-    if (LoadLeafletPicture(Servers().Web.Letaky + product.Obrazek, kPictureRight - kPictureLeft + 1,
-                           s + 1, picture) != 0)
+    if (LeafletPictureFromBytes(bytes, kPictureRight - kPictureLeft + 1, s + 1, picture) != 0)
         return;
     const int top = 80 + s * row;
     const int bottom = top + s;
@@ -214,14 +219,6 @@ void LeafletKind::ShowLeaflet(std::uint8_t chapter) {
         const TTZbozi& product = albert.Zbozi[static_cast<std::size_t>(i)];
         DrawRow(c, i, product, albert.IsWatched(product.Nazev));
     }
-    Present();
-    for (int i = 0; i < rows; ++i) {
-        DrawPicture(c, i, albert.Zbozi[static_cast<std::size_t>(i)]);
-        Present();
-    }
-    // No picture covers a description.
-    for (int i = 0; i < rows; ++i) DrawDescription(c, i, albert.Zbozi[static_cast<std::size_t>(i)]);
-
     std::vector<std::string> labels;
     int selected = -1;
     for (int key = 0; key < static_cast<int>(albert.Klavesy.size()); ++key) {
@@ -233,18 +230,36 @@ void LeafletKind::ShowLeaflet(std::uint8_t chapter) {
     Host().DrawNavigationBar(labels, std::max(selected, 0), &kActions);
     Present();
 
+    // The goods are spoken as soon as they show; the pictures follow, all fetched at the same
+    // time, each within the download time (never one stalled picture after another).
+    if (code == 0) {
+        TWavy& speech = Speech();
+        speech.BeginPhrase();
+        speech.AddSnippet("_nalezeno.snd");
+        speech.SayNumber(count);
+        speech.AddSnippet("_zbozi.snd");
+        speech.EndPhrase();
+    }
+    std::vector<std::string> urls;
+    std::vector<int> rowOfUrl;
+    for (int i = 0; i < rows; ++i) {
+        std::string url = PictureUrl(albert.Zbozi[static_cast<std::size_t>(i)]);
+        if (url.empty()) continue;
+        urls.push_back(std::move(url));
+        rowOfUrl.push_back(i);
+    }
+    const std::vector<std::string> pictures =
+        urls.empty() ? std::vector<std::string>() : DownloadFiles(urls, kMaxRows);
+    for (std::size_t k = 0; k < pictures.size(); ++k) DrawPicture(c, rowOfUrl[k], pictures[k]);
+    // No picture covers a description.
+    for (int i = 0; i < rows; ++i) DrawDescription(c, i, albert.Zbozi[static_cast<std::size_t>(i)]);
+    Present();
+
     if (code != 0) {
         // Over the rows, with the heading and the status line still in view.
         // The number alone tells the user nothing: the line names where the site is set.
         AnnounceErrorInPlace(std::string("Při načtení akčních slev nastala chyba číslo "_cz) +
                                  std::to_string(code),
                              code, kServersPageTitle);
-        return;
     }
-    TWavy& speech = Speech();
-    speech.BeginPhrase();
-    speech.AddSnippet("_nalezeno.snd");
-    speech.SayNumber(count);
-    speech.AddSnippet("_zbozi.snd");
-    speech.EndPhrase();
 }

@@ -37,7 +37,9 @@ void DrawPerson(Canvas& c, const TPortalPerson& person, TDateTime today, int y) 
 
     SetFont(c, 14, fsBold, colour);
     DrawText(c, 140, y + 6, 0, label, haRight, vaTop);
-    DrawText(c, 220, y + 6, 0, TimeTextHM(TimeTextToTime(person.LastTime)), haRight, vaTop);
+    // The time of a login whose day cannot be read means nothing either.
+    if (!label.empty())
+        DrawText(c, 220, y + 6, 0, TimeTextHM(TimeTextToTime(person.LastTime)), haRight, vaTop);
     // The counts first: the name stops short of the first of them, or of the panel's edge.
     c.font.size = 14;
     int nameRight = c.Width() - kPanelMargin;
@@ -73,6 +75,7 @@ void DrawKeyCap(Canvas& c, const std::string& key, int left, int rightBeforeKey,
 
 std::string PortalDateLabel(const std::string& lastDate, TDateTime today) {
     const TDateTime date = SqlDateToDate(lastDate);
+    if (!PlausibleLoginDate(date, today)) return {};
     const int daysAgo = DaysBetween(today, date);
     if (daysAgo == 0) return "dnes";
     if (daysAgo == 1) return std::string("včera"_cz);
@@ -81,6 +84,7 @@ std::string PortalDateLabel(const std::string& lastDate, TDateTime today) {
 }
 
 std::string PortalGapText(int gapDays) {
+    if (gapDays < 0) return {};
     if (gapDays == 0) return std::string("tentýž den"_cz);
     if (gapDays == 1) return "po 1 dni";
     return "po " + std::to_string(gapDays) + " dnech";

@@ -7,10 +7,11 @@
 #include "kinds/portal/portal_reader.h"
 
 // The day of a login as the rows show it: "dnes", "včera", the weekday name within the last
-// week, otherwise the date without its year ("28.2."). `lastDate` is the database's date text.
+// week, otherwise the date without its year ("28.2."); "" for a date that cannot have been.
+// `lastDate` is the database's date text.
 std::string PortalDateLabel(const std::string& lastDate, TDateTime today);
 
-// "tentýž den", "po 1 dni", "po 5 dnech".
+// "tentýž den", "po 1 dni", "po 5 dnech"; "" for a gap below 0 (unreadable).
 std::string PortalGapText(int gapDays);
 
 // The person rows from y = 70 down, 40 pixels apart, as many as fit above the bottom area.

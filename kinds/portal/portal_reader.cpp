@@ -33,13 +33,17 @@ std::int32_t CountRows(TSQL& sql, const std::string& statement) {
     return SqlQuery(sql, statement) == 0 ? sql.RowCount : 0;
 }
 
-void ReadPerson(TSQL& sql, const std::string& now, TPortalPerson& person) {
+void ReadPerson(TSQL& sql, const std::string& now, TDateTime nowTime, TPortalPerson& person) {
     const std::string login = SqlQuote(sql, person.Login);
     if (SqlQuery(sql, "select id,vstup from login where login=" + login +
                           " order by vstup desc  limit 2") == 0 &&
-        sql.RowCount == 2)
-        person.GapDays =
-            DaysBetween(SqlDateToDate(SqlValue(sql, 0, 1)), SqlDateToDate(SqlValue(sql, 1, 1)));
+        sql.RowCount == 2) {
+        const TDateTime newer = SqlDateToDate(SqlValue(sql, 0, 1));
+        const TDateTime older = SqlDateToDate(SqlValue(sql, 1, 1));
+        person.GapDays = PlausibleLoginDate(newer, nowTime) && PlausibleLoginDate(older, nowTime)
+                             ? DaysBetween(newer, older)
+                             : -1;
+    }
     const std::string unread = "not(" + ListHoldsLogin(sql, "precteno", person.Login) + ")";
     person.Events = CountRows(sql, "select id from akce where datum>=" + now + " and " + unread);
     person.Exams =
@@ -48,6 +52,10 @@ void ReadPerson(TSQL& sql, const std::string& now, TPortalPerson& person) {
 }
 
 } // namespace
+
+bool PlausibleLoginDate(TDateTime date, TDateTime now) {
+    return date >= EncodeDate(1990, 1, 1) && DaysBetween(now, date) >= 0;
+}
 
 std::string ListHoldsLogin(const TSQL& sql, const std::string& column, const std::string& login) {
     // A list never filled in (NULL) holds nobody.
@@ -74,7 +82,7 @@ int ReadPortal(TSQL& sql, const std::string& ownLogin, TDateTime now, TPortalDat
     data.UnreadMessages = CountRows(sql, "select id from chat where not(" +
                                              ListHoldsLogin(sql, "precteno", ownLogin) + ")");
     const std::string nowText = SqlQuote(sql, SqlDateTimeText(now));
-    for (TPortalPerson& person : data.Persons) ReadPerson(sql, nowText, person);
+    for (TPortalPerson& person : data.Persons) ReadPerson(sql, nowText, now, person);
     data.CalendarChanges = CountRows(sql, "select id from kalendar_log");
     if (SqlQuery(sql, "select id,datum,cas from zkousky where datum>=" +
                           SqlQuote(sql, DateToSqlText(now)) + " order by datum,cas limit 3") == 0)

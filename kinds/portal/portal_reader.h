@@ -19,7 +19,7 @@ struct TPortalPerson {
     std::string LastDate, LastTime;
     std::int32_t Events = 0;  // unread upcoming events
     std::int32_t Exams = 0;   // unread upcoming exams that concern the person
-    std::int32_t GapDays = 0; // whole days between the two newest logins
+    std::int32_t GapDays = 0; // whole days between the two newest logins; -1 when unreadable
 };
 
 struct TPortalExam {
@@ -47,6 +47,10 @@ enum : int {
 // the codes above (then `data` holds nothing useful). A later query that fails leaves its count
 // at 0 or its list empty.
 int ReadPortal(TSQL& sql, const std::string& ownLogin, TDateTime now, TPortalData& data);
+
+// A login date that can have been: a date from 1990 on and not after `now`. The database may hold
+// any date ("0000-00-00", "9999-12-31"); another counts as unreadable.
+bool PlausibleLoginDate(TDateTime date, TDateTime now);
 
 // The statement condition "column holds `login` in its comma-enclosed list": the login is put
 // into a like pattern with its wildcards and quotes escaped, so any login selects its own rows

@@ -2,6 +2,8 @@
 
 #include "common/czech_dates.h"
 
+#include <optional>
+
 void SayPortal(TWavy& speech, const TPortalData& data) {
     speech.BeginPhrase();
     if (data.UnreadMessages > 0) {
@@ -18,9 +20,12 @@ void SayPortal(TWavy& speech, const TPortalData& data) {
         speech.AddSnippet("_nejbilzsi_zkouska.snd");
         speech.AddPause(0.2);
         speech.SayDayOfDate(SqlDateToDate(exam.Date));
-        speech.AddPause(0.2);
-        const TimeParts time = DecodeTime(TimeTextToTime(exam.Time));
-        speech.SayTime(time.hour, time.minute, true);
+        // A time the database holds beyond the day ("838:59:59") is not spoken as midnight.
+        if (const std::optional<TDateTime> at = ParseTime(exam.Time)) {
+            speech.AddPause(0.2);
+            const TimeParts time = DecodeTime(*at);
+            speech.SayTime(time.hour, time.minute, true);
+        }
     }
     speech.EndPhrase();
 }

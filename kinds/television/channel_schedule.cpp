@@ -9,37 +9,53 @@
 
 namespace {
 
-using Reader = bool (*)(std::string_view, std::vector<TTPorad_Separ>&, int&);
+using Reader = bool (*)(std::string_view, std::string_view, std::vector<TTPorad_Separ>&, int&);
 
 struct ReaderChoice {
     std::string_view marker;
     Reader reader;
 };
 
-// Tried in this order; the first marker the input holds decides.
+// Tried in this order; the first marker the channel name or the page holds decides.
 constexpr std::array<ReaderChoice, 6> kReaders = {{
-    {"Česká televize"_cz, ReadCtSchedule},
-    {"Prima ZOOM", ReadPrimaZoomSchedule},
-    {"Kino Svět"_cz, ReadKinoSvetSchedule},
-    {"National Geographic", ReadNatGeoSchedule},
-    {"TelevizeSpektrum", ReadSpektrumSchedule},
-    {"SpektrumHome", ReadSpektrumSchedule},
+    {"Česká televize"_cz, tv::ReadCt},
+    {"Prima ZOOM", tv::ReadPrimaZoom},
+    {"Kino Svět"_cz, tv::ReadKinoSvet},
+    {"National Geographic", tv::ReadNatGeo},
+    {"TelevizeSpektrum", tv::ReadSpektrum},
+    {"SpektrumHome", tv::ReadSpektrum},
 }};
 
 } // namespace
 
-bool ReadChannelSchedule(std::string_view input, std::vector<TTPorad_Separ>& programmes,
-                         int& count) {
+void PrepareSchedulePage(std::string& page) {
+    DeleteAllInPlace(page, "<BR>");
+    DeleteAllInPlace(page, "<br>");
+}
+
+bool ReadPreparedSchedule(std::string_view channelName, std::string_view page,
+                          std::vector<TTPorad_Separ>& programmes, int& count) {
     programmes.clear();
     count = 0;
-    const std::string text = DeleteAll(DeleteAll(input, "<BR>"), "<br>");
     // The channel name alone holds the marker of most readers: an empty page must not read as a
     // day without programmes.
-    if (SplitReaderInput(text).page.empty()) return false;
+    if (page.empty()) return false;
     for (const ReaderChoice& choice : kReaders)
-        if (text.find(choice.marker) != std::string::npos)
-            return choice.reader(text, programmes, count);
+        if (channelName.find(choice.marker) != std::string_view::npos ||
+            page.find(choice.marker) != std::string_view::npos)
+            return choice.reader(channelName, page, programmes, count);
     return false;
+}
+
+bool ReadChannelSchedule(std::string_view input, std::vector<TTPorad_Separ>& programmes,
+                         int& count) {
+    const TReaderParts parts = SplitReaderInput(input);
+    // The separator holds bytes no marker does: the name and the page are cleaned apart.
+    std::string name(parts.name);
+    std::string page(parts.page);
+    PrepareSchedulePage(name);
+    PrepareSchedulePage(page);
+    return ReadPreparedSchedule(name, page, programmes, count);
 }
 
 bool LoadChannelSchedule(int channel, std::vector<TTPorad_Separ>& programmes, int& count) {
@@ -47,8 +63,9 @@ bool LoadChannelSchedule(int channel, std::vector<TTPorad_Separ>& programmes, in
     count = 0;
     const std::string url = ChannelScheduleUrl(channel);
     if (url.empty()) return false;
-    const std::string page = DownloadText(url);
+    std::string page = DownloadText(url);
     if (page.empty()) return false;
-    return ReadChannelSchedule(
-        ReaderInput(TvChannels[static_cast<std::size_t>(channel)].Nazev, page), programmes, count);
+    PrepareSchedulePage(page);
+    return ReadPreparedSchedule(TvChannels[static_cast<std::size_t>(channel)].Nazev, page,
+                                programmes, count);
 }

@@ -1,5 +1,6 @@
 // The Czech Television schedule page.
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -14,6 +15,7 @@ namespace {
 
 using namespace tv;
 
+constexpr std::size_t npos = std::string_view::npos;
 constexpr std::size_t kMaxPieces = 100;
 constexpr std::size_t kMaxRows = 101;
 constexpr int kChannelTexts = 5;
@@ -24,37 +26,75 @@ std::string TodaysHeading() {
     return CzechDayName(DayOfWeekIso(today), ncLower) + " " + Replace(DateText(today), ".", ". ");
 }
 
-// Pieces of a text cut at every occurrence of any of the markers, at most kMaxPieces, empty
-// pieces left out.
-TPoleString CutAt(std::string_view text, std::string_view marker1, std::string_view marker2) {
-    static constexpr std::string_view kMark = "\x01";
-    TPoleString pieces;
-    SeznamToPole(Replace(Replace(text, marker1, kMark), marker2, kMark), kMark, pieces);
-    if (pieces.size() > kMaxPieces) pieces.resize(kMaxPieces);
-    return pieces;
-}
+// The pieces of a text cut at every occurrence of either marker and at every byte 0x01, empty
+// pieces left out, at most kMaxPieces, one after the other as positions in the text (which may
+// change behind the cutter, in the pieces already given). Neither marker overlaps itself or the
+// other, so this is the text with both markers made 0x01 and cut there.
+class PieceCutter {
+public:
+    PieceCutter(std::string_view text, std::string_view marker1, std::string_view marker2)
+        : text_(text), markers_{marker1, marker2, std::string_view("\x01", 1)} {
+        for (std::size_t m = 0; m < markers_.size(); ++m) next_[m] = text_.find(markers_[m]);
+    }
+
+    // The next piece: its first byte and its length. False when there is none.
+    bool Next(std::size_t& from, std::size_t& length) {
+        while (given_ < kMaxPieces && at_ <= text_.size()) {
+            std::size_t cut = text_.size();
+            std::size_t skip = 1;
+            for (std::size_t m = 0; m < markers_.size(); ++m) {
+                if (next_[m] != npos && next_[m] < at_) next_[m] = text_.find(markers_[m], at_);
+                if (next_[m] < cut) {
+                    cut = next_[m];
+                    skip = markers_[m].size();
+                }
+            }
+            from = at_;
+            length = cut - at_;
+            at_ = cut + skip;
+            if (length > 0) {
+                ++given_;
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::string_view text_;
+    std::array<std::string_view, 3> markers_;
+    // Where each marker occurs next at or behind at_ (npos: never again), or a place in front of
+    // at_ that is looked past at the next cut.
+    std::array<std::size_t, 3> next_{};
+    std::size_t at_ = 0;
+    std::size_t given_ = 0;
+};
 
 // The channel texts (0 to 4: ČT 1, ČT 2, ČT 24, ČT Sport, Déčko and ČT art) a piece belongs to,
-// as bits. The codes are looked for in this order, each found code taken out before the next
+// as bits. The codes "ct1", "ct24", "ct2", "ctsport", "ctart" and "decko" are looked for in the
+// piece without its bytes 0x01 to 0x05, in this order, each found code taken out before the next
 // search, so that "ct24" is not also read as "ct2". The piece itself stays as it is: its links
-// and titles may hold a code too.
+// and titles may hold a code too. Read once, without a copy of the piece.
 unsigned ChannelsOfPiece(std::string_view piece) {
-    struct Code {
-        std::string_view text;
-        char mark;
-    };
-    static constexpr std::array<Code, 6> kCodes = {{{"ct1", '\x01'},
-                                                    {"ct24", '\x03'},
-                                                    {"ct2", '\x02'},
-                                                    {"ctsport", '\x04'},
-                                                    {"ctart", '\x05'},
-                                                    {"decko", '\x05'}}};
-    std::string marked(piece);
-    std::erase_if(marked, [](char c) { return c >= '\x01' && c <= '\x05'; }); // page bytes
-    for (const Code& code : kCodes) marked = Replace(marked, code.text, std::string(1, code.mark));
+    static constexpr std::array<std::pair<std::string_view, int>, 5> kCodes = {
+        {{"ct1", 0}, {"ct24", 2}, {"ctsport", 3}, {"ctart", 4}, {"decko", 4}}};
     unsigned channels = 0;
-    for (int k = 0; k < kChannelTexts; ++k)
-        if (Contains(marked, std::string(1, static_cast<char>(k + 1)))) channels |= 1u << k;
+    // The last seven bytes read (the longest code), and whether "ct2" ended at the byte before.
+    std::array<char, 7> tail{};
+    bool ct2Before = false;
+    const auto endsWith = [&tail](std::string_view code) {
+        return std::equal(code.rbegin(), code.rend(), tail.rbegin());
+    };
+    for (const char c : piece) {
+        if (c >= '\x01' && c <= '\x05') continue; // page bytes the codes were marked with
+        if (ct2Before && c != '4') channels |= 1u << 1;
+        std::copy(tail.begin() + 1, tail.end(), tail.begin());
+        tail.back() = c;
+        for (const auto& [code, channel] : kCodes)
+            if (endsWith(code)) channels |= 1u << channel;
+        ct2Before = endsWith("ct2");
+    }
+    if (ct2Before) channels |= 1u << 1;
     return channels;
 }
 
@@ -62,72 +102,89 @@ unsigned ChannelsOfPiece(std::string_view piece) {
 // number in front of it.
 bool IsRow(std::string_view piece) {
     const std::size_t tag = piece.find('<');
-    if (tag == std::string_view::npos) return false;
+    if (tag == npos) return false;
     const std::string_view head = piece.substr(0, tag);
     const std::size_t colon = head.find(':');
-    if (colon == std::string_view::npos || colon == 0) return false;
+    if (colon == npos || colon == 0) return false;
     for (char c : head.substr(0, colon))
         if (c < '0' || c > '9') return false;
     return true;
 }
 
-TTPorad_Separ ReadRow(std::string_view piece) {
-    const std::string row = RemoveTabsAndBreaks(piece);
+// One row, its tabs and line breaks already removed.
+TTPorad_Separ ReadRow(std::string_view row) {
     TTPorad_Separ programme;
     // The start is the time in front of the first tag (at most "HH:MM"), so that "9:15" does not
     // take the "<" behind it.
     programme.Zacatek = InFrontOf(row, "<").substr(0, 5);
-    if (const std::string_view link = FirstLink(row); !link.empty())
+    if (const std::string_view link = LinkField(FirstLink(row)); !link.empty())
         programme.Odkaz = SiteAddress(TvSite::CeskaTelevize) + std::string(link);
     std::string_view title = row;
     if (SkipTo(title, "<h4")) {
         const std::size_t end = title.find("</h4>");
-        if (end != std::string_view::npos)
-            programme.Nazev = RemoveTabsAndBreaks(StripTags(title.substr(0, end)));
+        if (end != npos) programme.Nazev = StripTags(Clip(title.substr(0, end), kMaxTitleHtml));
     }
     return programme;
 }
 
-// The rows of one channel text, appended while fewer than kMaxRows are read.
-void ReadRows(std::string_view text, std::vector<TTPorad_Separ>& programmes) {
-    for (const std::string& piece :
-         CutAt(text, R"(<span class="programmeTime">)", "právě běží "_cz)) {
-        if (programmes.size() >= kMaxRows) return;
-        if (IsRow(piece)) programmes.push_back(ReadRow(piece));
+// The rows of one channel text, appended while fewer than kMaxRows are read. Each row loses its
+// tabs and line breaks in its own place in the text.
+void ReadRows(std::string& text, std::vector<TTPorad_Separ>& programmes) {
+    PieceCutter rows(text, R"(<span class="programmeTime">)", "právě běží "_cz);
+    std::size_t from = 0;
+    std::size_t length = 0;
+    while (programmes.size() < kMaxRows && rows.Next(from, length)) {
+        if (!IsRow(std::string_view(text).substr(from, length))) continue;
+        length = RemoveTabsAndBreaksInPlace(text.data() + from, length);
+        programmes.push_back(ReadRow(std::string_view(text).substr(from, length)));
     }
+}
+
+// The text of channel k: the pieces of today's section that belong to it, one after the other.
+std::string ChannelText(std::string_view section, int k) {
+    std::string text;
+    PieceCutter pieces(section, R"(<p class="channelCurrent")", "<a name=");
+    std::size_t from = 0;
+    std::size_t length = 0;
+    while (pieces.Next(from, length)) {
+        std::string_view piece = section.substr(from, length);
+        // The rest of the tag the piece was cut in.
+        const std::size_t close = piece.find('>');
+        if (close != npos && close < piece.find('<')) piece.remove_prefix(close + 1);
+        if (ChannelsOfPiece(piece) & (1u << k)) text.append(piece);
+    }
+    return text;
 }
 
 } // namespace
 
-bool ReadCtSchedule(std::string_view input, std::vector<TTPorad_Separ>& programmes, int& count) {
-    const auto [name, page] = StartReading(input, programmes, count);
-
+bool tv::ReadCt(std::string_view name, std::string_view page,
+                std::vector<TTPorad_Separ>& programmes, int& count) {
+    programmes.clear();
+    count = 0;
     const std::string heading = TodaysHeading();
     std::string_view section = page;
     if (!SkipPast(section, heading)) return false;
     const std::size_t end = section.find(heading);
-    if (end == std::string_view::npos) return false;
+    if (end == npos) return false;
     section = section.substr(0, end);
 
-    std::array<std::string, kChannelTexts> texts;
-    for (const std::string& cut : CutAt(section, R"(<p class="channelCurrent")", "<a name=")) {
-        std::string_view piece = cut;
-        // The rest of the tag the piece was cut in.
-        const std::size_t close = piece.find('>');
-        if (close != std::string_view::npos && close < piece.find('<'))
-            piece.remove_prefix(close + 1);
-        const unsigned channels = ChannelsOfPiece(piece);
-        for (int k = 0; k < kChannelTexts; ++k)
-            if (channels & (1u << k)) texts[static_cast<std::size_t>(k)].append(piece);
-    }
-
     const std::string upper = UpperCz(name);
-    if (upper == "ČT 1"_cz) ReadRows(texts[0], programmes);
-    if (upper == "ČT 2"_cz) ReadRows(texts[1], programmes);
-    if (upper == "ČT 24"_cz) ReadRows(texts[2], programmes);
-    if (Contains(upper, "SPORT")) ReadRows(texts[3], programmes);
-    if (Contains(upper, "DÉČKO"_cz) || Contains(upper, "ART")) ReadRows(texts[4], programmes);
+    const bool wanted[kChannelTexts] = {upper == "ČT 1"_cz, upper == "ČT 2"_cz, upper == "ČT 24"_cz,
+                                        Contains(upper, "SPORT"),
+                                        Contains(upper, "DÉČKO"_cz) || Contains(upper, "ART")};
+    // One channel's text at a time: at most about the section once more.
+    for (int k = 0; k < kChannelTexts; ++k) {
+        if (!wanted[k]) continue;
+        std::string text = ChannelText(section, k);
+        ReadRows(text, programmes);
+    }
 
     FinishSchedule(name, programmes, count);
     return true;
+}
+
+bool ReadCtSchedule(std::string_view input, std::vector<TTPorad_Separ>& programmes, int& count) {
+    const auto [name, page] = StartReading(input, programmes, count);
+    return tv::ReadCt(name, page, programmes, count);
 }

@@ -48,10 +48,13 @@ void DrawTelevisionDetail(TForm_Detail& detail, int channel, const TTPorad_Separ
     std::string synopsis;
     {
         WaitCursor hourglass;
-        // The page is awaited within the download's time limits; the window shows its heading
-        // meanwhile.
+        // The page is awaited within the download's time limits on a thread of its own; the
+        // window shows its heading meanwhile, and Esc closes it at once.
         detail.Present();
-        synopsis = ReadSynopsis(programme);
+        const TTPorad_Separ read = programme;
+        if (!detail.RunWhileOpen(
+                [&](const std::atomic<bool>& stop) { synopsis = ReadSynopsis(read, stop); }))
+            return;
     }
     if (!synopsis.empty()) {
         detail.Memo_Detail->setGeometry(40, 130, w - 80, h - 160);

@@ -16,22 +16,23 @@ constexpr std::string_view kProgram = R"(<div class="program">)";
 TTPorad_Separ ReadRow(std::string_view cut) {
     const std::string row = RemoveTabsAndBreaks(cut);
     TTPorad_Separ programme;
-    // A programme without its time starts at midnight.
-    programme.Zacatek = "00:00";
+    // A programme without its time keeps an empty start, which is no time of day: it neither
+    // runs now nor opens a new day.
     std::string_view time = row;
     if (SkipPast(time, R"(<span class="time">)") && Contains(time, "</span>"))
-        programme.Zacatek = StripTags(InFrontOf(time, "</span>"));
-    if (const std::string_view link = FirstLink(row); !link.empty())
+        programme.Zacatek = StartField(StripTags(Clip(InFrontOf(time, "</span>"), kMaxTitleHtml)));
+    if (const std::string_view link = LinkField(FirstLink(row)); !link.empty())
         programme.Odkaz = SiteAddress(TvSite::KinoSvet) + std::string(link);
-    programme.Nazev = StripTags(Between(row, "<h2>", "</h2>"));
+    programme.Nazev = StripTags(Clip(Between(row, "<h2>", "</h2>"), kMaxTitleHtml));
     return programme;
 }
 
 } // namespace
 
-bool ReadKinoSvetSchedule(std::string_view input, std::vector<TTPorad_Separ>& programmes,
-                          int& count) {
-    const auto [name, page] = StartReading(input, programmes, count);
+bool tv::ReadKinoSvet(std::string_view name, std::string_view page,
+                      std::vector<TTPorad_Separ>& programmes, int& count) {
+    programmes.clear();
+    count = 0;
     // Nothing at all is a failed download, not a day without programmes.
     if (page.empty()) return false;
 
@@ -54,4 +55,10 @@ bool ReadKinoSvetSchedule(std::string_view input, std::vector<TTPorad_Separ>& pr
 
     FinishSchedule(name, programmes, count);
     return true;
+}
+
+bool ReadKinoSvetSchedule(std::string_view input, std::vector<TTPorad_Separ>& programmes,
+                          int& count) {
+    const auto [name, page] = StartReading(input, programmes, count);
+    return tv::ReadKinoSvet(name, page, programmes, count);
 }

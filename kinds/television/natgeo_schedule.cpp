@@ -17,15 +17,16 @@ TTPorad_Separ ReadRow(std::string_view cut) {
     const std::string row = RemoveTabsAndBreaks(cut);
     TTPorad_Separ programme;
     if (!Contains(row, "<")) return programme;
-    programme.Zacatek = InFrontOf(row, "<");
-    if (const std::string_view link = FirstLink(row); !link.empty())
+    programme.Zacatek = StartField(InFrontOf(row, "<"));
+    if (const std::string_view link = LinkField(FirstLink(row)); !link.empty())
         programme.Odkaz = SiteAddress(TvSite::NationalGeographic) + std::string(link) +
                           Servers().Web.NationalGeographicPripona;
     std::string_view title = row;
     if (SkipPast(title, R"(<li class="ScheduleDayTitle" >)")) {
         const std::size_t end = title.find("</li>");
         if (end != std::string_view::npos)
-            programme.Nazev = Replace(StripTags(title.substr(0, end)), ":", ": ");
+            programme.Nazev =
+                Replace(StripTags(Clip(title.substr(0, end), kMaxTitleHtml)), ":", ": ");
     }
     return programme;
 }
@@ -44,9 +45,10 @@ void CorrectTwelveHourStarts(std::vector<TTPorad_Separ>& programmes) {
 
 } // namespace
 
-bool ReadNatGeoSchedule(std::string_view input, std::vector<TTPorad_Separ>& programmes,
-                        int& count) {
-    const auto [name, page] = StartReading(input, programmes, count);
+bool tv::ReadNatGeo(std::string_view name, std::string_view page,
+                    std::vector<TTPorad_Separ>& programmes, int& count) {
+    programmes.clear();
+    count = 0;
 
     std::string_view section = page;
     if (!SkipTo(section, "DNES")) return false;
@@ -61,4 +63,10 @@ bool ReadNatGeoSchedule(std::string_view input, std::vector<TTPorad_Separ>& prog
 
     FinishSchedule(name, programmes, count);
     return true;
+}
+
+bool ReadNatGeoSchedule(std::string_view input, std::vector<TTPorad_Separ>& programmes,
+                        int& count) {
+    const auto [name, page] = StartReading(input, programmes, count);
+    return tv::ReadNatGeo(name, page, programmes, count);
 }

@@ -1,5 +1,7 @@
 #include "kinds/television/page_text.h"
 
+#include <cstring>
+
 namespace tv {
 
 namespace {
@@ -44,6 +46,46 @@ std::string RemoveTabsAndBreaks(std::string_view text) {
     for (char c : text)
         if (c != '\t' && c != '\n' && c != '\r') out += c;
     return out;
+}
+
+std::size_t RemoveTabsAndBreaksInPlace(char* text, std::size_t length) {
+    std::size_t write = 0;
+    for (std::size_t read = 0; read < length; ++read)
+        if (text[read] != '\t' && text[read] != '\n' && text[read] != '\r')
+            text[write++] = text[read];
+    return write;
+}
+
+void ReplaceShrinkingInPlace(std::string& text, std::string_view oldPart,
+                             std::string_view newPart) {
+    if (oldPart.empty() || newPart.size() > oldPart.size()) return;
+    const std::string_view view = text;
+    std::size_t at = view.find(oldPart);
+    if (at == npos) return;
+    char* const data = text.data();
+    std::size_t write = at;
+    std::size_t read = at;
+    // What is still to be read lies behind what is written: the search sees the original text.
+    while (at != npos) {
+        std::memmove(data + write, data + read, at - read);
+        write += at - read;
+        std::memcpy(data + write, newPart.data(), newPart.size());
+        write += newPart.size();
+        read = at + oldPart.size();
+        at = view.find(oldPart, read);
+    }
+    std::memmove(data + write, data + read, text.size() - read);
+    text.resize(write + text.size() - read);
+}
+
+std::string StartField(std::string_view start) {
+    constexpr std::size_t kKeptAsItIs = 64;
+    constexpr std::size_t kLongestTime = 29; // "000000023:000000059:000000059"
+    if (start.size() <= kKeptAsItIs) return std::string(start);
+    while (!start.empty() && start.front() == ' ') start.remove_prefix(1);
+    while (!start.empty() && start.back() == ' ') start.remove_suffix(1);
+    if (start.size() <= kLongestTime) return std::string(start);
+    return std::string(start.substr(0, kLongestTime - 1)) + '\x85';
 }
 
 std::string CollapseSpaces(std::string_view text) {

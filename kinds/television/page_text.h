@@ -36,6 +36,32 @@ std::string_view TrimBlank(std::string_view text);
 // holds oldPart (unlike ReplaceAll, which then leaves the text alone): "." by ". " in a date.
 std::string Replace(std::string_view text, std::string_view oldPart, std::string_view newPart);
 
+// Longest parts of a row a programme keeps: a title's HTML beyond kMaxTitleHtml is not read, a
+// link longer than kMaxLinkText is no link. No real page comes near them, and a page of one huge
+// row is not copied into its programme.
+inline constexpr std::size_t kMaxTitleHtml = 4096;
+inline constexpr std::size_t kMaxLinkText = 2048;
+
+// The first `limit` bytes of the text.
+inline std::string_view Clip(std::string_view text, std::size_t limit) {
+    return text.substr(0, limit);
+}
+// The link as a programme keeps it: empty when longer than kMaxLinkText.
+inline std::string_view LinkField(std::string_view link) {
+    return link.size() > kMaxLinkText ? std::string_view() : link;
+}
+// The start as a programme keeps it: as it is up to 64 bytes. A longer one loses its surrounding
+// spaces, and when it is still longer than any time of day can be written (29 bytes) it keeps its
+// first 28 bytes and "…", which no reading takes for a time.
+std::string StartField(std::string_view start);
+
+// Tabs, line feeds and carriage returns removed from the `length` bytes at `text`, in place; the
+// number of bytes left.
+std::size_t RemoveTabsAndBreaksInPlace(char* text, std::size_t length);
+// Every occurrence of oldPart replaced by the shorter (or as long) newPart in one pass from the
+// left, in place.
+void ReplaceShrinkingInPlace(std::string& text, std::string_view oldPart, std::string_view newPart);
+
 // The rows of a section that a start marker opens: each row is the text behind one occurrence
 // up to the next one (or to the end). Text in front of the first marker is dropped; a section
 // without the marker is one row. At most `limit` rows.

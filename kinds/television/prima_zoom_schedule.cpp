@@ -14,7 +14,11 @@ using namespace tv;
 // One row behind `<div class="bd-start-time">`: the start, the end (not kept), then the title
 // and its link. A row that lacks one of these parts gives an empty programme.
 TTPorad_Separ ReadRow(std::string_view cut) {
-    const std::string row = RemoveTabsAndBreaks(Replace(CollapseSpaces(cut), "> <", "><"));
+    // Spaces collapsed, "> <" closed up, tabs and line breaks removed: one copy of the row,
+    // reworked in place.
+    std::string row = CollapseSpaces(cut);
+    ReplaceShrinkingInPlace(row, "> <", "><");
+    row.resize(RemoveTabsAndBreaksInPlace(row.data(), row.size()));
     std::string_view rest = row;
 
     const std::size_t startEnd = rest.find('<');
@@ -25,24 +29,24 @@ TTPorad_Separ ReadRow(std::string_view cut) {
     if (!SkipPast(rest, R"(<div class="bd-end-time">)") || !SkipTo(rest, "<")) return {};
     if (!SkipPast(rest, R"(<div class="views-field-title">)")) return {};
 
-    std::string link(FirstLink(rest));
+    std::string link(LinkField(FirstLink(rest)));
     if (!link.empty()) link += "/o-poradu";
     const std::size_t titleEnd = rest.find("</div>");
     if (titleEnd == std::string_view::npos) return {};
 
     TTPorad_Separ programme;
-    programme.Zacatek = start;
-    programme.Nazev = StripTags(rest.substr(0, titleEnd));
+    programme.Zacatek = StartField(start);
+    programme.Nazev = StripTags(Clip(rest.substr(0, titleEnd), kMaxTitleHtml));
     programme.Odkaz = std::move(link);
     return programme;
 }
 
 } // namespace
 
-bool ReadPrimaZoomSchedule(std::string_view input, std::vector<TTPorad_Separ>& programmes,
-                           int& count) {
-    const auto [name, page] = StartReading(input, programmes, count);
-
+bool tv::ReadPrimaZoom(std::string_view name, std::string_view page,
+                       std::vector<TTPorad_Separ>& programmes, int& count) {
+    programmes.clear();
+    count = 0;
     std::string_view section = page;
     if (!SkipTo(section, "<h3><span>Prima ZOOM</span></h3>")) return false;
     const std::size_t end = section.find("<h3><span>Prima Love</span></h3>");
@@ -55,4 +59,10 @@ bool ReadPrimaZoomSchedule(std::string_view input, std::vector<TTPorad_Separ>& p
 
     FinishSchedule(name, programmes, count);
     return true;
+}
+
+bool ReadPrimaZoomSchedule(std::string_view input, std::vector<TTPorad_Separ>& programmes,
+                           int& count) {
+    const auto [name, page] = StartReading(input, programmes, count);
+    return tv::ReadPrimaZoom(name, page, programmes, count);
 }

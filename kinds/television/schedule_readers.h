@@ -9,6 +9,7 @@
 // the markers of its schedule. A row that lacks its own markers gives an empty programme. Every
 // reader takes time linear in the length of the page.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,14 @@
 // occurs, when the page is empty, or when the reader fails.
 bool ReadChannelSchedule(std::string_view input, std::vector<TTPorad_Separ>& programmes,
                          int& count);
+
+// The page as the readers take it: every "<BR>", then every "<br>", removed, in place.
+void PrepareSchedulePage(std::string& page);
+// ReadChannelSchedule of the channel name and a page that PrepareSchedulePage has made ready,
+// without a copy of the page: the page is only read, so the channels that share one read it in
+// turn. A reader holds at most about one more page's worth of text besides it.
+bool ReadPreparedSchedule(std::string_view channelName, std::string_view page,
+                          std::vector<TTPorad_Separ>& programmes, int& count);
 
 // Downloads the schedule page of channel 0-9 (TvChannels) and reads it with ReadChannelSchedule.
 // False for another channel number, a failed download or a page that cannot be read.
@@ -51,3 +60,18 @@ bool ReadNatGeoSchedule(std::string_view input, std::vector<TTPorad_Separ>& prog
 // "<tr>" row after the heading row.
 bool ReadSpektrumSchedule(std::string_view input, std::vector<TTPorad_Separ>& programmes,
                           int& count);
+
+// The readers above on the channel name and the page apart (the page as ReaderInput would hold
+// it): what they do once they have split their input.
+namespace tv {
+bool ReadCt(std::string_view name, std::string_view page, std::vector<TTPorad_Separ>& programmes,
+            int& count);
+bool ReadPrimaZoom(std::string_view name, std::string_view page,
+                   std::vector<TTPorad_Separ>& programmes, int& count);
+bool ReadKinoSvet(std::string_view name, std::string_view page,
+                  std::vector<TTPorad_Separ>& programmes, int& count);
+bool ReadNatGeo(std::string_view name, std::string_view page,
+                std::vector<TTPorad_Separ>& programmes, int& count);
+bool ReadSpektrum(std::string_view name, std::string_view page,
+                  std::vector<TTPorad_Separ>& programmes, int& count);
+} // namespace tv

@@ -95,6 +95,9 @@ void SayWatched(TWavy& speech, const std::vector<const TTPorad_Separ*>& watched)
     speech.AddSnippet("_pozor.snd");
     speech.AddSnippet("_v_televizi_bude_vesmir.snd");
     for (const TTPorad_Separ* porad : watched) {
+        // A start that cannot be read is no time to name (not "0 hodin 00 minut"), and the length
+        // counted from it means nothing either.
+        if (!IsReadableStart(porad->Zacatek)) continue;
         const int seconds = StartSeconds(porad->Zacatek);
         const int hour = seconds / 3600;
         const int minute = seconds / 60 % 60;
@@ -180,6 +183,15 @@ void TelevisionKind::ShowTelevision(int channel) {
                              notSet ? kServersPageTitle : "");
         return;
     }
+    // A page whose markers are there but whose rows are not (out of order, a table never closed)
+    // gives no programme with a title or a time: that is said, not an empty list.
+    if (std::none_of(Porady.begin(), Porady.end(), [](const TTPorad_Separ& porad) {
+            return !porad.Nazev.empty() || IsReadableStart(porad.Zacatek);
+        })) {
+        Porady.clear();
+        AnnounceErrorInPlace("Televize: dnešní program stanice se nepodařilo přečíst..."_cz, 0);
+        return;
+    }
 
     const int rowPitch = CompactScreen ? 40 : 45;
     const long long now = SecondsOfDay(Now());
@@ -202,7 +214,8 @@ void TelevisionKind::ShowTelevision(int channel) {
             watched.push_back(&porad);
         }
         SetFont(c, CompactScreen ? 22 : 24, colour);
-        DrawText(c, 140, y, 0, porad.Zacatek, haRight, vaTop);
+        // A start that is no time of day ("-1:00") is not shown as one.
+        if (IsReadableStart(porad.Zacatek)) DrawText(c, 140, y, 0, porad.Zacatek, haRight, vaTop);
         // The title comes last: it stops short of the length and the bar, or of the panel's edge.
         int titleRight = w - 30;
 

@@ -41,18 +41,19 @@ TTPorad_Separ ReadRow(std::string_view cut, TvSite site) {
     TTPorad_Separ programme;
     std::string_view cell;
     if (!NextCell(row, cell)) return programme;
-    programme.Zacatek = RemoveSpaces(cell);
-    if (const std::string_view id = Between(row, "ScheduleId=", "\""); !id.empty())
+    programme.Zacatek = StartField(RemoveSpaces(Clip(cell, kMaxTitleHtml)));
+    if (const std::string_view id = LinkField(Between(row, "ScheduleId=", "\"")); !id.empty())
         programme.Odkaz = SiteAddress(site) + "/TitleDetail.aspx?ScheduleId=" + std::string(id);
-    if (NextCell(row, cell)) programme.Nazev = TrimSpaces(StripTags(cell));
+    if (NextCell(row, cell)) programme.Nazev = TrimSpaces(StripTags(Clip(cell, kMaxTitleHtml)));
     return programme;
 }
 
 } // namespace
 
-bool ReadSpektrumSchedule(std::string_view input, std::vector<TTPorad_Separ>& programmes,
-                          int& count) {
-    const auto [name, page] = StartReading(input, programmes, count);
+bool tv::ReadSpektrum(std::string_view name, std::string_view page,
+                      std::vector<TTPorad_Separ>& programmes, int& count) {
+    programmes.clear();
+    count = 0;
     const TvSite site = name == "Spektrum Home" ? TvSite::SpektrumHome : TvSite::Spektrum;
 
     std::string_view table = page;
@@ -72,4 +73,10 @@ bool ReadSpektrumSchedule(std::string_view input, std::vector<TTPorad_Separ>& pr
 
     FinishSchedule(name, programmes, count);
     return true;
+}
+
+bool ReadSpektrumSchedule(std::string_view input, std::vector<TTPorad_Separ>& programmes,
+                          int& count) {
+    const auto [name, page] = StartReading(input, programmes, count);
+    return tv::ReadSpektrum(name, page, programmes, count);
 }

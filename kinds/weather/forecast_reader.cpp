@@ -1,5 +1,6 @@
 #include "kinds/weather/forecast_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <vector>
@@ -8,22 +9,22 @@
 #include "common/czech_dates.h"
 #include "common/string_routines.h"
 #include "common/text_helpers.h"
+#include "kinds/weather/weather_climate.h"
 
 namespace {
 
 constexpr std::string_view kQuote = "\"";
+constexpr std::size_t kMaxSkyText = 500;
 
-// The last piece that holds the key where it starts a date: "2. 12. " inside "12. 12. " is
-// another day and does not count.
-const std::string* PieceOfDay(const std::vector<std::string>& pieces, std::string_view key) {
-    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
-        for (std::size_t at = piece->find(key); at != std::string::npos;
-             at = piece->find(key, at + 1)) {
-            const char before = at > 0 ? (*piece)[at - 1] : ' ';
-            if (before < '0' || before > '9') return &*piece;
-        }
+// Whether the piece holds the key where it starts a date: "2. 12. " inside "12. 12. " is another
+// day and does not count.
+bool HoldsDay(std::string_view piece, std::string_view key) {
+    for (std::size_t at = piece.find(key); at != std::string_view::npos;
+         at = piece.find(key, at + 1)) {
+        const char before = at > 0 ? piece[at - 1] : ' ';
+        if (before < '0' || before > '9') return true;
     }
-    return nullptr;
+    return false;
 }
 
 // A whole number with an optional sign and nothing else.
@@ -45,14 +46,17 @@ bool ReadDay(std::string_view piece, std::string_view key, std::string& sky, int
     const std::size_t quote = rest.find(kQuote);
     if (quote == std::string_view::npos) return false;
     const std::string_view text = rest.substr(0, quote);
+    // No sky is described at such length: a page that does so is not the forecast.
+    if (text.size() > kMaxSkyText) return false;
     rest.remove_prefix(quote + 1);
     const std::size_t tagEnd = rest.find('>');
     if (tagEnd == std::string_view::npos) return false;
     rest.remove_prefix(tagEnd + 1);
     if (const std::size_t span = rest.find("</span>"); span != std::string_view::npos)
         rest.remove_prefix(span + 7);
-    const std::optional<int> value = WholeNumber(RemoveSpaces(StripTags(rest)));
-    if (!value) return false;
+    // The temperature's few tags and spaces; what runs on further is no number.
+    const std::optional<int> value = WholeNumber(RemoveSpaces(StripTags(rest.substr(0, 4096))));
+    if (!value || !PlausibleTemperature(*value)) return false;
     sky = std::string(text);
     temperature = *value;
     return true;
@@ -71,11 +75,14 @@ std::string ForecastDayKey(TDateTime day) {
 }
 
 TForecast ReadForecast(std::string_view page, TDateTime today) {
+    return ReadForecast(std::string(page), today);
+}
+
+TForecast ReadForecast(std::string&& page, TDateTime today) {
     TForecast forecast;
-    std::string text = DeleteAll(page, "<BR>");
-    text = DeleteAll(text, "<br>");
-    text = DeleteAll(text, "\n");
-    text = DeleteAll(text, "\r");
+    // The page is cleaned where it lies, and cut into views of it: never held twice.
+    std::string text = std::move(page);
+    for (const std::string_view part : {"<BR>", "<br>", "\n", "\r"}) DeleteAllInPlace(text, part);
 
     constexpr std::string_view kStart = "<span>Jak bylo</span>";
     const std::size_t start = text.find(kStart);
@@ -91,21 +98,37 @@ TForecast ReadForecast(std::string_view page, TDateTime today) {
     }
     calendar = calendar.substr(0, end);
 
-    const std::vector<std::string> pieces =
-        SeznamToPoleList(ReplaceAll(calendar, "°C"_cz, "\x02"), '\x02');
+    // The pieces end at each "°C" (and at each byte 0x02, which once marked them); of the pieces
+    // that hold a day, the last one counts.
     std::array<std::string, 3> keys;
-    std::array<const std::string*, 3> dayPieces{};
-    for (int day = 0; day < 3; ++day) {
-        keys[day] = ForecastDayKey(today + day);
-        dayPieces[day] = PieceOfDay(pieces, keys[day]);
+    for (int day = 0; day < 3; ++day) keys[day] = ForecastDayKey(today + day);
+    std::array<std::string_view, 3> dayPieces{};
+    std::array<bool, 3> found{};
+    const std::string_view degrees = "°C"_cz;
+    // Each cut is looked for again only once passed: a page with few of one stays linear.
+    std::size_t mark = calendar.find('\x02');
+    std::size_t unit = calendar.find(degrees);
+    for (std::size_t from = 0; from < calendar.size();) {
+        if (mark < from) mark = calendar.find('\x02', from);
+        if (unit < from) unit = calendar.find(degrees, from);
+        const std::size_t cut = std::min({mark, unit, calendar.size()});
+        const std::string_view piece = calendar.substr(from, cut - from);
+        from = cut == unit ? cut + degrees.size() : cut + 1;
+        if (piece.empty()) continue;
+        for (int day = 0; day < 3; ++day) {
+            if (HoldsDay(piece, keys[day])) {
+                dayPieces[day] = piece;
+                found[day] = true;
+            }
+        }
     }
-    if (!dayPieces[0] && !dayPieces[1] && !dayPieces[2]) {
+    if (!found[0] && !found[1] && !found[2]) {
         forecast.Status = 3;
         return forecast;
     }
     for (int day = 0; day < 3; ++day) {
-        if (!dayPieces[day] ||
-            !ReadDay(*dayPieces[day], keys[day], forecast.Obloha[day], forecast.Teplota[day])) {
+        if (!found[day] ||
+            !ReadDay(dayPieces[day], keys[day], forecast.Obloha[day], forecast.Teplota[day])) {
             forecast.Status = 4 + day;
             return forecast;
         }

@@ -23,6 +23,8 @@ struct TForecast {
 };
 
 TForecast ReadForecast(std::string_view page, TDateTime today = Today());
+// The same on a page handed over: it is cleaned in place, never copied.
+TForecast ReadForecast(std::string&& page, TDateTime today = Today());
 
 // "7. 12. " for 7 December: the short date without its year, a space after every dot.
 std::string ForecastDayKey(TDateTime day);

@@ -51,3 +51,12 @@ double MonthAverageHumidity(int month) {
 double MonthAverageAbsolute(int month) {
     return AbsoluteHumidity(MonthAverageHumidity(month), MonthAverageTemperature(month));
 }
+
+bool PlausibleTemperature(double t) {
+    // Beyond the coldest and the hottest air ever measured on Earth.
+    return t >= -90 && t <= 60;
+}
+
+bool PlausibleHumidity(double relative) {
+    return relative >= 0 && relative <= 100;
+}

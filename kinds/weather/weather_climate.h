@@ -12,3 +12,7 @@ double AbsoluteHumidity(double relative, double temperature);
 double MonthAverageTemperature(int month);
 double MonthAverageHumidity(int month);
 double MonthAverageAbsolute(int month);
+
+// What a thermometer and a hygrometer in the open can show: a reading outside is no reading.
+bool PlausibleTemperature(double t);
+bool PlausibleHumidity(double relative);

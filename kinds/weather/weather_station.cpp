@@ -46,12 +46,17 @@ std::string WeatherStatement(TDateTime today) {
 bool ReadingFromRows(const TSQL& sql, TWeatherReading& reading) {
     if (sql.RowCount < 1) return false;
     const std::optional<double> temperature = Number(SqlValue(sql, 0, 2));
-    if (!temperature) return false;
+    if (!temperature || !PlausibleTemperature(*temperature)) return false;
     reading.Teplota = *temperature;
-    // A humidity of 0 is a sensor that did not answer: an older row of today stands in.
-    reading.Vlhkost = Number(SqlValue(sql, 0, 3)).value_or(0);
+    // A humidity of 0 is a sensor that did not answer: an older row of today stands in. So does
+    // a humidity no air can have.
+    const auto humidity = [&sql](int row) {
+        const double value = Number(SqlValue(sql, row, 3)).value_or(0);
+        return PlausibleHumidity(value) ? value : 0;
+    };
+    reading.Vlhkost = humidity(0);
     for (int row = 1; row < 3 && row < sql.RowCount && std::fabs(reading.Vlhkost) < 0.001; ++row)
-        reading.Vlhkost = Number(SqlValue(sql, row, 3)).value_or(0);
+        reading.Vlhkost = humidity(row);
     const double wind = Number(SqlValue(sql, 0, 5)).value_or(0);
     reading.VitrRychlost = std::fabs(wind) < 1e6 ? static_cast<int>(std::nearbyint(wind)) : 0;
     reading.Oblacnost = SqlValue(sql, 0, 6);

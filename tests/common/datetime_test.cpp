@@ -40,6 +40,10 @@ TEST(DateTime, CzechFormats) {
     EXPECT_FALSE(ParseTime("24:00:00"));
     EXPECT_FALSE(ParseTime("9"));
     EXPECT_FALSE(ParseTime("1:2:3:4"));
+    // A sign is no part of a time or a date.
+    EXPECT_FALSE(ParseTime("-1:00"));
+    EXPECT_FALSE(ParseTime("21:-5"));
+    EXPECT_FALSE(ParseShortDate("-7.3.2026"));
 }
 
 TEST(DateTime, ClockCanBeFixed) {

@@ -57,6 +57,10 @@ TEST(StringRoutines, DeleteAllFindsSelfOverlappingPatterns) {
                 for (int i = 0; i < length; ++i) text += (code >> i) & 1 ? 'b' : 'a';
                 ASSERT_EQ(DeleteAll(text, part), DeleteEveryOccurrence(text, part))
                     << text << " - " << part;
+                // In place the same, without a second copy of the text.
+                std::string inPlace = text;
+                DeleteAllInPlace(inPlace, part);
+                ASSERT_EQ(inPlace, DeleteEveryOccurrence(text, part)) << text << " - " << part;
             }
 }
 

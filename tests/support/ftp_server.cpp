@@ -28,6 +28,8 @@ TestFtpServer::TestFtpServer(const TestFtpFaults& faults) : process_(std::make_u
     for (const std::string& name : faults.failRetr)
         arguments << "--fail-retr" << QString::fromStdString(name);
     if (faults.stallNameList) arguments << "--stall-nlst";
+    if (faults.trickleRate > 0)
+        arguments << "--trickle-retr" << QString::number(faults.trickleRate);
     if (!faults.tlsCertificate.empty())
         arguments << "--tls-required" << QString::fromStdString(faults.tlsCertificate);
     process_->setStandardOutputFile(QProcess::nullDevice());

@@ -1,7 +1,8 @@
 #pragma once
 // A real FTP server (pyftpdlib under /usr/bin/python3) on a free loopback port, serving a fresh
 // temporary folder, from construction until destruction. Faults can be asked for: a SIZE refused
-// for some names, a file whose download is refused, a name list that never answers.
+// for some names, a file whose download is refused, a name list that never answers, downloads
+// that trickle.
 //
 //   TestFtpServer ftp;
 //   ftp.write("www/soft/update.ini", "a.txt=2016-05-02\r\n");
@@ -23,6 +24,7 @@ struct TestFtpFaults {
     std::vector<std::string> refuseSize; // SIZE of these names is answered with 502
     std::vector<std::string> failRetr;   // downloading these names is refused
     bool stallNameList = false;          // NLST is never answered
+    int trickleRate = 0;                 // downloads go at this many bytes a second (0: at once)
     std::string tlsCertificate;          // PEM with certificate and key: explicit FTPS only
 };
 

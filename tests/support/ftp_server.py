@@ -3,7 +3,7 @@
 
 Serves --root to one user, listens on a free port of 127.0.0.1 and writes that port to
 --port-file once it accepts connections. Faults on request: --refuse-size NAME answers SIZE for
-that name with 502, --fail-retr NAME refuses to send that file, --stall-nlst never answers NLST,
+that name with 502, --fail-retr NAME refuses to send that file, --stall-nlst never answers NLST, --trickle-retr RATE sends every download at RATE bytes a second,
 --tls-required PEM serves explicit FTPS only (certificate and key in PEM; its TLS data
 connections do not take libcurl's resumed sessions, so only the control connection is usable).
 """
@@ -13,7 +13,7 @@ import os
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
+from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -26,6 +26,7 @@ def main():
     parser.add_argument("--refuse-size", action="append", default=[])
     parser.add_argument("--fail-retr", action="append", default=[])
     parser.add_argument("--stall-nlst", action="store_true")
+    parser.add_argument("--trickle-retr", type=int, default=0)
     parser.add_argument("--tls-required", metavar="PEM")
     args = parser.parse_args()
     logging.basicConfig(level=logging.ERROR)
@@ -53,6 +54,12 @@ def main():
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
     Handler.authorizer = authorizer
+    if args.trickle_retr:
+
+        class Trickle(ThrottledDTPHandler):
+            write_limit = args.trickle_retr
+
+        Handler.dtp_handler = Trickle
     if args.tls_required:
 #Explicit FTPS : AUTH TLS before the login, protected data connections.
         Handler.certfile = args.tls_required

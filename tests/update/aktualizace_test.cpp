@@ -230,6 +230,31 @@ TEST(Aktualizace, BacksUpStagesTheRunningProgramAndHandsOverToTheUpdater) {
     EXPECT_EQ(ReadBytes(pf / "hlasovnik.ex_"), "new program");
 }
 
+// An update killed while it downloaded left its staging folder with a partial file: the next
+// update removes it (and one of the same day), and keeps every backup.
+TEST(Aktualizace, StagingLeftByAKilledUpdateIsRemovedByTheNext) {
+    UpdateSite site;
+    OldAndNew(site);
+    const fs::path pf = site.program.path();
+    const std::string date = Today10();
+    fs::create_directories(pf / "_New_2026-01-05");
+    std::ofstream(pf / "_New_2026-01-05" / "hlasovnik.ex_.part") << "half";
+    fs::create_directories(pf / ("_New_" + date));
+    fs::create_directories(pf / "_Old_2026-01-05");
+    std::ofstream(pf / "_Old_2026-01-05" / "hlasovnik") << "older program";
+
+    TAktualizaceSoftware update;
+    Handover handover;
+    handover.install(update);
+    ASSERT_EQ(site.check(update), 5);
+    EXPECT_EQ(update.Aktualizace(nullptr, false), 0);
+    EXPECT_EQ(FoldersStartingWith(pf, "_New_"), std::vector<std::string>{});
+    EXPECT_EQ(FoldersStartingWith(pf, "_Old_"),
+              (std::vector<std::string>{"_Old_2026-01-05", "_Old_" + date}));
+    EXPECT_EQ(ReadBytes(pf / "_Old_2026-01-05" / "hlasovnik"), "older program");
+    EXPECT_EQ(ReadBytes(pf / "hlasovnik.ex_"), "new program");
+}
+
 // A download that is not exactly the listed size (the server's file changed after the check)
 // fails the apply: nothing changes, backup and staging are removed.
 TEST(Aktualizace, ADownloadOfAnotherSizeChangesNothing) {

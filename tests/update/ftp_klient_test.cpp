@@ -139,6 +139,28 @@ TEST(FtpKlient, DownloadsOnlyTheListedSizeAndKeepsTheOldFileOtherwise) {
         << "no partial file left beside the target";
 }
 
+// A server that keeps sending a little (1000 bytes a second) never stalls; the download is given
+// up once it stays below the floor rate for the stall limit, the old file kept.
+TEST(FtpKlient, ADownloadBelowTheFloorRateIsGivenUpAndKeepsTheOldFile) {
+    TestFtpFaults faults;
+    faults.trickleRate = 1000;
+    TestFtpServer server(faults);
+    server.write("www/soft_update/hlasovnik/hlasovnik", std::string(200000, 'n'));
+    TempDir local;
+    const fs::path target = local.write("hlasovnik", "old");
+    TFTP_Klient::NastavitLimity(std::chrono::milliseconds(5000), std::chrono::milliseconds(2000));
+    TFTP_Klient client;
+    ASSERT_EQ(Connect(client, server.port()), kFtpPripojeno);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(client.FromFTP("hlasovnik", target, 200000));
+    // 2 s below the floor, with room for a busy machine; at the trickle's rate it takes 200 s.
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_EQ(ReadBytes(target), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(local.path()), fs::directory_iterator()), 1);
+    TFTP_Klient::NastavitLimity(std::chrono::milliseconds(5000), std::chrono::milliseconds(30000));
+}
+
 TEST(FtpKlient, UploadsMakesFoldersAndChangesIntoThem) {
     TestFtpServer server;
     const fs::path home = server.root() / "www/soft_update/hlasovnik";

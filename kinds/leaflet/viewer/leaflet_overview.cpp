@@ -114,7 +114,8 @@ TLeafletLoad LoadLeaflet(const TAlbert_Obj& leaflet, const LeafletProgress& prog
     TAlbert_Obj reader = leaflet;
     load.PocetKapitol = reader.LoadChapters();
     if (load.PocetKapitol <= 0) return load;
-    const auto count = static_cast<std::size_t>(load.PocetKapitol);
+    const auto count = static_cast<std::size_t>(std::min(load.PocetKapitol, kLeafletMaxChapters));
+    load.Vynechano = load.PocetKapitol - static_cast<std::int32_t>(count);
     load.Kapitoly.resize(count);
     std::vector<std::size_t> which(count);
     for (std::size_t i = 0; i < count; ++i) {

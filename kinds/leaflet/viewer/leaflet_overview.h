@@ -31,7 +31,11 @@ struct TLeafletChapter {
 struct TLeafletLoad {
     std::int32_t PocetKapitol = 0; // -1 when the chapter list could not be downloaded
     std::vector<TLeafletChapter> Kapitoly;
+    std::int32_t Vynechano = 0; // listed chapters beyond kLeafletMaxChapters, not read
 };
+
+// No leaflet has more chapters than this; a contents list that names more is read only so far.
+inline constexpr int kLeafletMaxChapters = 200;
 
 // Called from a loading thread after each chapter: how many are done, of how many.
 using LeafletProgress = std::function<void(int done, int total)>;
@@ -43,7 +47,8 @@ inline constexpr int kLeafletChaptersAtOnce = 4;
 // time; safe on any thread, as it never chooses the store (that needs the browser, which lives on
 // the window thread): a chapter without goods ends with -5, and ChooseStoreAndReload reads it
 // again once the store is chosen. A set `stop` leaves the chapters not yet begun with -1. A dead
-// site ends within the download timeouts of Servery.ini.
+// site ends within the download timeouts of Servery.ini. Only the first kLeafletMaxChapters
+// chapters are read.
 TLeafletLoad LoadLeaflet(const TAlbert_Obj& leaflet, const LeafletProgress& progress = {},
                          const std::atomic<bool>* stop = nullptr);
 // True when some chapter showed no goods: the leaflet site has no store chosen yet.

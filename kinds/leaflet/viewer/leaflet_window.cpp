@@ -100,7 +100,7 @@ void LeafletViewerWindow::Loaded(TLeafletLoad load, bool storeChosen) {
             return;
         }
     }
-    ShowRows(BuildLeafletRows(mode_, load, leaflet_), NothingDownloaded(load));
+    ShowRows(BuildLeafletRows(mode_, load, leaflet_), NothingDownloaded(load), load.Vynechano);
 }
 
 void LeafletViewerWindow::ShowProgress(int done, int total) {
@@ -108,7 +108,8 @@ void LeafletViewerWindow::ShowProgress(int done, int total) {
     statusBar()->showMessage(QStringLiteral("Načítám kapitoly: %1 z %2…").arg(done).arg(total));
 }
 
-void LeafletViewerWindow::ShowRows(const std::vector<TLeafletRow>& rows, bool nothingDownloaded) {
+void LeafletViewerWindow::ShowRows(const std::vector<TLeafletRow>& rows, bool nothingDownloaded,
+                                   int skipped) {
     table_->setRowCount(static_cast<int>(rows.size()));
     QFont bold = table_->font();
     bold.setBold(true);
@@ -152,5 +153,10 @@ void LeafletViewerWindow::ShowRows(const std::vector<TLeafletRow>& rows, bool no
         status = QStringLiteral("Z letáku se nepodařilo nic stáhnout.");
     else if (anyError)
         status = QStringLiteral("Hotovo, některé části letáku chybí.");
+    // A contents list beyond any leaflet is read only so far, and that is said.
+    if (skipped > 0)
+        status += QStringLiteral(" Přečteno prvních %1 kapitol, dalších %2 vynecháno.")
+                      .arg(kLeafletMaxChapters)
+                      .arg(skipped);
     statusBar()->showMessage(status);
 }

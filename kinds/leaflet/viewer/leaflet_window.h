@@ -28,7 +28,8 @@ public:
     bool IsLoaded() const { return loaded_; }
     // Fills the table with the lines; the status line says what came of the reading, and that
     // nothing at all could be downloaded when `nothingDownloaded`.
-    void ShowRows(const std::vector<TLeafletRow>& rows, bool nothingDownloaded = false);
+    void ShowRows(const std::vector<TLeafletRow>& rows, bool nothingDownloaded = false,
+                  int skipped = 0);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

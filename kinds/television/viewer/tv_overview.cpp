@@ -10,6 +10,7 @@
 #include "common/cp1250.h"
 #include "common/czech_dates.h"
 #include "common/datetime.h"
+#include "common/download.h"
 #include "kinds/television/schedule_readers.h"
 #include "kinds/television/schedule_times.h"
 #include "kinds/television/watch_list.h"
@@ -66,19 +67,37 @@ std::optional<TvOverviewMode> ParseOverviewMode(std::string_view word) {
 }
 
 TvSchedules LoadAllSchedules() {
-    std::array<std::future<std::optional<std::vector<TTPorad_Separ>>>, TvChannels.size()> loads;
-    for (std::size_t i = 0; i < loads.size(); ++i) {
-        loads[i] =
-            std::async(std::launch::async, [i]() -> std::optional<std::vector<TTPorad_Separ>> {
-                std::vector<TTPorad_Separ> programmes;
-                int count = 0;
-                if (!LoadChannelSchedule(static_cast<int>(i), programmes, count))
-                    return std::nullopt;
-                return programmes;
-            });
+    // The channels by page: the Czech Television channels share one, which is fetched once and
+    // read for each of them in turn.
+    std::vector<std::vector<int>> byPage;
+    std::vector<std::string> urls;
+    for (int c = 0; c < static_cast<int>(TvChannels.size()); ++c) {
+        const std::string url = ChannelScheduleUrl(c);
+        const auto same = std::find(urls.begin(), urls.end(), url);
+        if (same != urls.end()) {
+            byPage[static_cast<std::size_t>(same - urls.begin())].push_back(c);
+        } else {
+            urls.push_back(url);
+            byPage.push_back({c});
+        }
     }
     TvSchedules schedules;
-    for (std::size_t i = 0; i < loads.size(); ++i) schedules[i] = loads[i].get();
+    std::vector<std::future<void>> loads;
+    for (std::size_t p = 0; p < urls.size(); ++p) {
+        loads.push_back(std::async(std::launch::async, [&schedules, &urls, &byPage, p] {
+            std::string page = DownloadText(urls[p]);
+            if (page.empty()) return;
+            PrepareSchedulePage(page);
+            for (const int c : byPage[p]) {
+                std::vector<TTPorad_Separ> programmes;
+                int count = 0;
+                if (ReadPreparedSchedule(TvChannels[static_cast<std::size_t>(c)].Nazev, page,
+                                         programmes, count))
+                    schedules[static_cast<std::size_t>(c)] = std::move(programmes);
+            }
+        }));
+    }
+    for (std::future<void>& load : loads) load.get();
     return schedules;
 }
 

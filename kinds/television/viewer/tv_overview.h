@@ -21,8 +21,9 @@ std::optional<TvOverviewMode> ParseOverviewMode(std::string_view word);
 // The schedule of each channel; std::nullopt where the site could not be reached or read.
 using TvSchedules = std::array<std::optional<std::vector<TTPorad_Separ>>, TvChannels.size()>;
 
-// Downloads the ten schedules (LoadChannelSchedule), each on its own thread; a dead or stalled site
-// holds only its own channel, which ends with the download timeouts of Servery.ini.
+// Downloads the ten schedules, each page on its own thread and once (the Czech Television channels
+// share theirs), and reads them as LoadChannelSchedule does; a dead or stalled site holds only its
+// own channels, which end with the download timeouts of Servery.ini.
 TvSchedules LoadAllSchedules();
 
 // One line of the overview.

@@ -1,6 +1,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -163,6 +165,38 @@ TEST_F(MessageBoxTest, LongTextWrapsWithinTheScreenAndTheBoxGrows) {
     TMessageForm twoLines("Vaše rozlišení\r\rje malé"_cz, mtError, mbOK, 0, 0, 0);
     EXPECT_EQ(twoLines.Label1->text(), QString::fromUtf8("Vaše rozlišení\n\nje malé"));
     EXPECT_GE(twoLines.Label1->height(), 3 * oneLine.Label1->height());
+}
+
+TEST_F(MessageBoxTest, TextTallerThanTheScreenScrollsAndTheButtonsStayOnIt) {
+    // The update's question with 3 000 files: the list scrolls, "Ano" and "Ne" stay in view.
+    std::string files;
+    for (int i = 0; i < 3000; ++i) files += "soubor" + std::to_string(i) + ".dat\r";
+    TMessageForm form("Chcete aktualizovat?\r" + files, mtInformation, mbYes | mbNo, 0, 0, 0);
+    form.grab().save(HL_SCREENSHOT_DIR "/message_box_scrolls.png");
+    ASSERT_NE(form.Label1Scroll, nullptr);
+    EXPECT_EQ(form.Label1->parentWidget(), form.Label1Scroll->viewport());
+    EXPECT_TRUE(form.Label1->text().endsWith(QStringLiteral("soubor2999.dat\n")));
+    EXPECT_LE(form.height(), 1024 - 100);
+    EXPECT_GE(form.y(), 0);
+    EXPECT_EQ(form.Label1Scroll->geometry().topLeft(), QPoint(56, 16));
+    const auto shown = ShownButtons(form);
+    ASSERT_EQ(shown.size(), 2u);
+    for (const QPushButton* b : shown) {
+        EXPECT_GE(b->y(), form.Label1Scroll->geometry().bottom());
+        EXPECT_LE(b->geometry().bottom(), form.height());
+    }
+    // The list can be scrolled to its end.
+    QScrollBar* bar = form.Label1Scroll->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    // A short text does not scroll.
+    TMessageForm shortForm("Chcete aktualizovat?\rsoubor.dat", mtInformation, mbYes | mbNo, 0, 0,
+                           0);
+    EXPECT_EQ(shortForm.Label1Scroll, nullptr);
+    // Answered through the visible button.
+    WhenModalOpen([](QWidget* box) { static_cast<TMessageForm*>(box)->Buttons[0]->click(); });
+    EXPECT_EQ(
+        MessageBoxCZ("Chcete aktualizovat?\r" + files, mtInformation, mbYes | mbNo, 0, 5, kNobody),
+        mrYes);
 }
 
 TEST_F(MessageBoxTest, CountdownOnlyWithPositiveSeconds) {

@@ -1,6 +1,9 @@
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "app/progress/core_windows.h"
@@ -14,9 +17,9 @@ namespace {
 constexpr const char* kFolder = "/www/soft_update/hlasovnik/";
 
 // The own progress window while it shows.
-const TFTP_Okno* ShownWindow() {
-    for (const QWidget* w : QApplication::topLevelWidgets())
-        if (const auto* window = dynamic_cast<const TFTP_Okno*>(w); window && window->isVisible())
+TFTP_Okno* ShownWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = dynamic_cast<TFTP_Okno*>(w); window && window->isVisible())
             return window;
     return nullptr;
 }
@@ -62,7 +65,7 @@ TEST(FtpOkno, ShowsTheStatusCentredAndTheGaugeBelowIt) {
     window.Start(std::string("Stahuji soubor update.ini..."), 1000);
     window.Progress(400);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.size(), QSize(240, 60));
+    EXPECT_EQ(window.size(), QSize(240, 95));
     EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
     const QLabel* label = window.Popisek();
@@ -74,6 +77,14 @@ TEST(FtpOkno, ShowsTheStatusCentredAndTheGaugeBelowIt) {
     EXPECT_NEAR(gauge->x() + gauge->width() / 2, 120, 2);
     EXPECT_EQ(gauge->value(), 400);
     EXPECT_EQ(gauge->maximum(), 1000);
+    // "Storno" under the gauge, centred.
+    const QPushButton* storno = window.Storno();
+    EXPECT_TRUE(storno->isVisible());
+    EXPECT_EQ(storno->text(), "Storno");
+    EXPECT_GE(storno->y(), gauge->y() + gauge->height());
+    EXPECT_LE(storno->y() + storno->height(), 95);
+    EXPECT_NEAR(storno->x() + storno->width() / 2, 120, 2);
+    EXPECT_FALSE(window.Zruseno());
     if (const QByteArray shot = qgetenv("HLASOVNIK_SCREENSHOT"); !shot.isEmpty())
         window.grab().save(QString::fromLocal8Bit(shot));
     // A size beyond the gauge's range is scaled, not wrapped.
@@ -81,4 +92,53 @@ TEST(FtpOkno, ShowsTheStatusCentredAndTheGaugeBelowIt) {
     window.Progress(3'000'000'000LL);
     EXPECT_GT(gauge->maximum(), 0);
     EXPECT_NEAR(static_cast<double>(gauge->value()) / gauge->maximum(), 0.5, 0.01);
+}
+
+// "Storno" (or Esc) gives a download up at once: it fails as any failed download, the old file
+// stays. Input for other windows is dropped while the window shows.
+TEST(FtpOkno, StornoGivesTheDownloadUp) {
+    InstallCoreWindows();
+    TestFtpFaults faults;
+    faults.trickleRate = 20000; // 15 s for the file
+    TestFtpServer server(faults);
+    server.write("www/soft_update/hlasovnik/data.bin", std::string(300000, 'd'));
+    TempDir local;
+    const std::filesystem::path target = local.write("data.bin", "old");
+    QProgressBar gauge;
+    QPushButton elsewhere(QStringLiteral("Jinde"));
+    elsewhere.show();
+    int elsewhereClicks = 0;
+    QObject::connect(&elsewhere, &QPushButton::clicked, [&] { ++elsewhereClicks; });
+    bool pressed = false;
+    QObject::connect(&gauge, &QProgressBar::valueChanged, [&](int v) {
+        if (pressed || v == 0) return;
+        TFTP_Okno* window = ShownWindow();
+        if (!window) return;
+        QTest::mouseClick(&elsewhere, Qt::LeftButton);
+        QTest::mouseClick(window->Storno(), Qt::LeftButton);
+        pressed = true;
+    });
+    TFTP_Klient client;
+    TFTP_CiziUkazatel display(&gauge, nullptr);
+    ASSERT_EQ(client.Init("127.0.0.1", TestFtpServer::kUser, kFolder, TestFtpServer::kPassword,
+                          true, &display, server.port()),
+              kFtpPripojeno);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(client.FromFTP("data.bin", target, 300000));
+    EXPECT_TRUE(pressed);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(ReadBytes(target), "old");
+    EXPECT_EQ(elsewhereClicks, 0);
+    EXPECT_EQ(ShownWindow(), nullptr);
+    client.Odpojit();
+
+    // Esc in the window does the same.
+    TFTP_Okno window;
+    window.Start("x", 10);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_TRUE(window.Zruseno());
+    window.Start("y", 10);
+    EXPECT_FALSE(window.Zruseno());
+    window.Stop();
 }

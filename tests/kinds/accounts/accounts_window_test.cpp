@@ -332,6 +332,20 @@ TEST_F(AccountsWindow, LargeAmountsStopShortOfTheirLabels) {
     ExpectText(image, 490, 160, haLeft, vaTop, "Hladovka:"_cz, 26, fsBold, kRed);
 }
 
+TEST_F(AccountsWindow, ImpossibleCellsCountAsUnreadable) {
+    // Amounts of ±1e308 and a category of 1e308 are no booking: the month, the year and the food
+    // stay as without them.
+    LoadFaktura({"ALTER TABLE domucto MODIFY kategorie DOUBLE NOT NULL",
+                 "INSERT INTO domucto VALUES (2026, 10, '2026-06-09', 'A', 1e308, 1, 1, '0'),"
+                 "(2026, 11, '2026-06-09', 'B', -1.7e308, -1, 1, '1'),"
+                 "(2026, 12, '2026-06-09', 'C', 500, 1e308, 1, '0')"});
+    TForm1& form = Start();
+    const QImage& image = form.canvasImage();
+    ExpectRow(image, kMonthPanel, 10, "Červen:"_cz, kGreen, "+ 15500,- Kč"_cz, kBlue, 26, fsBold);
+    ExpectText(image, 410, 270, haRight, vaCenter, "+ 35500,- Kč"_cz, 26, fsBold, kBlue);
+    ExpectRow(image, kFoodPanel, 10, "Jídlo:"_cz, kGreen, "2500,- Kč"_cz, kBlue, 26, fsBold);
+}
+
 TEST_F(AccountsWindow, NoBudgetCannotBeCaughtUp) {
     // A budget of 0 with the food refunded to 0 so far but 5 000 forecast: there is no day on
     // which a budget of 0 catches up, so the month is shown and spoken as beyond help.

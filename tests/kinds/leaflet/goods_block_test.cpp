@@ -105,13 +105,34 @@ TEST(GoodsBlock, NamesTheStepThatFailed) {
     }
 }
 
-TEST(GoodsBlock, HugeNumbersKeepTheDiscountInRange) {
-    // -1e300 CZK against 0.20 CZK before: a discount far beyond any integer.
-    const std::string block =
-        LeafletGoodsBlock({"Zlato", "Balení 1 g", "-" + std::string(300, '9'), "0,2"});
-    TTZbozi read;
-    EXPECT_EQ(TAlbert_Obj::ParseGoodsBlock(Cz(block), read), 0);
-    EXPECT_EQ(read.Sleva, std::numeric_limits<std::int32_t>::max());
+TEST(GoodsBlock, ImpossiblePricesMakeTheBlockUnreadable) {
+    // Prices below zero or beyond any shop, and a price before the discount under half the price
+    // (a discount under −100 %): never drawn as "– 2147483647 %".
+    struct Case {
+        const char* name;
+        std::string price, before;
+        std::int32_t step, sleva;
+    };
+    const Case cases[] = {
+        {"price far below zero", "-" + std::string(300, '9'), "0,2", 8, 0},
+        {"price below zero", "-5", "", 8, 0},
+        {"price of 1e308", "1" + std::string(308, '0'), "", 8, 0},
+        {"price before beyond any shop", "10", "1" + std::string(308, '0'), 9, 0},
+        {"price before under half the price", "41", "20", 9, 0},
+        {"price twice the price before", "40", "20", 0, -100},
+        {"price before equal to the price", "20", "20", 0, 0},
+        {"free goods are all discount", "0", "20", 0, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTZbozi read;
+        EXPECT_EQ(TAlbert_Obj::ParseGoodsBlock(
+                      Cz(LeafletGoodsBlock({"Zlato", "Balení 1 g", c.price, c.before})), read),
+                  c.step);
+        if (c.step == 0) {
+            EXPECT_EQ(read.Sleva, c.sleva);
+        }
+    }
 }
 
 TEST(GoodsBlock, GarbageNeverCrashes) {

@@ -620,6 +620,25 @@ TEST_F(LeafletWindow, PicturesThatCannotBeHadLeaveAnEmptyBoxAndNoFiles) {
         unsetenv("TMPDIR");
 }
 
+TEST_F(LeafletWindow, StalledPicturesAreFetchedTogetherAndTheGoodsSpokenFirst) {
+    // Ten pictures that never come: one after another they would hold the window for ten download
+    // times (20 s); together for one. The count is spoken all the same.
+    std::vector<TFixtureProduct> goods;
+    for (int i = 0; i < 10; ++i) {
+        const std::string picture = "/obr/s" + std::to_string(i) + ".jpg";
+        goods.push_back({"Zboží " + std::to_string(i), "Balení 1 kg", "10,00", "", picture});
+        site.stall(picture);
+    }
+    site.page(kThisWeek, LeafletPage(kChapters, goods));
+    QElapsedTimer clock;
+    clock.start();
+    TForm1& form = f.Start({"ALBERT"});
+    EXPECT_LT(clock.elapsed(), 12000);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(Requested(site, "/obr/s" + std::to_string(i) + ".jpg"));
+    EXPECT_EQ(form.Speech().Items(), Found(10));
+}
+
 TEST_F(LeafletWindow, WhiteInsideAPictureBecomesThePanelsGrey) {
     // The milk's picture: a green square with a white hole, 40 pixels scaled to the row's 65.
     site.page("/obr/mleko.jpg", GreenSquareJpeg(20), "image/jpeg");

@@ -23,6 +23,11 @@ TEST(PortalRows, DayOfTheLastLogin) {
         {"2026-12-05", "5.12."},                  // a week ago: the date
         {"2025-12-12", "12.12."},                 // a year ago: the year is left out
         {"", ""},
+        // Dates no login can have had are not drawn.
+        {"2026-12-13", ""},
+        {"9999-12-31", ""},
+        {"0000-00-00", ""},
+        {"1899-12-30", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(PortalDateLabel(c.date, today), c.label) << c.date;
 }
@@ -32,6 +37,7 @@ TEST(PortalRows, GapBetweenTheTwoNewestLogins) {
     EXPECT_EQ(PortalGapText(1), "po 1 dni");
     EXPECT_EQ(PortalGapText(2), "po 2 dnech");
     EXPECT_EQ(PortalGapText(14), "po 14 dnech");
+    EXPECT_EQ(PortalGapText(-1), "");
 }
 
 // Long names stop short of the counts on their row, or of the panel's edge; so does the line of

@@ -280,6 +280,36 @@ TEST_F(PortalWindow, NothingNewIsShownInGreenAndNoExamSpoken) {
               (Items{"_zadny_neprecteny_vzkaz.snd", "pause:0.5", "konec.wav"}));
 }
 
+TEST_F(PortalWindow, ImpossibleDatesAndTimesAreNeitherDrawnNorSpoken) {
+    // A login in the year 9999, one on day zero and exams at 838:59:59 (all a TIME column holds).
+    ASSERT_TRUE(RunScript(
+        kDatabase, "SET SESSION sql_mode='';\n"
+                   "INSERT INTO login (login, vstup) VALUES ('novak', '9999-12-31 23:59:59'),"
+                   " ('svoboda', '0000-00-00 00:00:00');\n"
+                   "UPDATE zkousky SET cas='838:59:59' WHERE datum='2026-12-14';"));
+    FormFixture f;
+    WriteServers(f.programFolder(), TestLogin());
+    TForm1& form = f.Start({"MARELA"});
+    f.SaveScreenshot("marela_nemozne.png");
+    const TPortalData& data = ShownKind<PortalKind>(form).Data;
+    ASSERT_EQ(data.Persons.size(), 4u);
+    EXPECT_EQ(data.Persons[0].Login, "novak");
+    EXPECT_EQ(data.Persons[0].GapDays, -1);
+    EXPECT_EQ(data.Persons[2].Login, "svoboda");
+    EXPECT_EQ(data.Persons[2].GapDays, -1);
+    const QImage& image = form.canvasImage();
+    // Novák's row: neither a day nor a time nor a gap; Svoboda's: the day, but no gap.
+    ExpectNoInk(image, QRect(30, 76, 195, 20), IsBlack, "a day of the year 9999");
+    ExpectNoInk(image, QRect(30, 96, 195, 14), IsGrey, "a gap from the year 9999");
+    ExpectText(image, {std::string("středa"_cz), 140, 156, haRight, vaTop, 14, fsBold, IsBlack});
+    ExpectNoInk(image, QRect(30, 176, 195, 14), IsGrey, "a gap from day zero");
+    // The exam the day after tomorrow, with no time.
+    EXPECT_EQ(form.Speech().Items(),
+              (Items{"_pozor.snd", "pause:0.5", "_pocet_neprectenych_vzkazu.snd", "2a.wav",
+                     "pause:0.5", "_nejbilzsi_zkouska.snd", "pause:0.2", "_pozitri.snd",
+                     "pause:0.5", "_to_je.snd", "_v_pondeli.snd", "pause:0.5", "konec.wav"}));
+}
+
 TEST_F(PortalWindow, CompactScreenMovesTheBottomAreaAndLeavesTheKeyCapsOut) {
     FormFixture f;
     SetScreenSize(ScreenSize{1280, 800});

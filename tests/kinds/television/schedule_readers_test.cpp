@@ -7,6 +7,7 @@
 #include "common/datetime.h"
 #include "common/servers.h"
 #include "kinds/television/schedule_readers.h"
+#include "kinds/television/schedule_times.h"
 #include "tests/kinds/television/tv_fixtures.h"
 
 namespace {
@@ -201,11 +202,12 @@ TEST_F(ScheduleReaders, PrimaZoomRowsAndFailures) {
 TEST_F(ScheduleReaders, KinoSvetProgrammesInFrontOfTheCalendar) {
     const Read r = ReadWith(ReadKinoSvetSchedule, Cz("Kino Svět"), FixturePage("kino_svet.html"));
     ASSERT_TRUE(r.ok);
-    // A film without its time starts at midnight.
+    // A film without its time has no start: it is not taken for one at midnight.
     EXPECT_EQ(Listing(r.programmes), "20:15|Kosmonaut|115|http://kino.test/film/102-kosmonaut\n"
                                      "22:10|Noc na Karlštejně|105|http://kino.test/film/103-noc\n"
                                      "23:55|Půlnoční kino|5|\n"
-                                     "00:00|Bez času|0|http://kino.test/film/105-bez-casu\n");
+                                     "|Bez času|0|http://kino.test/film/105-bez-casu\n");
+    EXPECT_FALSE(IsReadableStart(r.programmes.back().Zacatek));
 }
 
 TEST_F(ScheduleReaders, KinoSvetBlocksAndEmptyPages) {
@@ -218,7 +220,7 @@ TEST_F(ScheduleReaders, KinoSvetBlocksAndEmptyPages) {
                          R"(<span class="time">22:00</span><h2>B</h2>)",
                      true, "22:00|B|0|\n"},
                     {"last block without a title",
-                     program + "<h2>A</h2>" + program + "<p>konec</p>", true, "00:00|A|0|\n"},
+                     program + "<h2>A</h2>" + program + "<p>konec</p>", true, "|A|0|\n"},
                     {"no programmes", "<p>Program se připravuje</p>", true, ""},
                     // Nothing at all is a failed download.
                     {"empty page", "", false, ""},

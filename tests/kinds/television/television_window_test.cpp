@@ -45,13 +45,14 @@ constexpr TColor kRed = 0x0000FF;
 constexpr TColor kGrey = 0xEEEEEE;
 
 // Every channel site on the one loopback server, with short time limits.
-void WriteServers(const std::filesystem::path& folder, const std::string& base) {
+void WriteServers(const std::filesystem::path& folder, const std::string& base,
+                  int downloadSeconds = 2) {
     std::ofstream out(folder / "Servery.ini");
     out << "[Web]\r\n";
     for (const char* key : {"CeskaTelevize", "PrimaZoom", "KinoSvet", "NationalGeographic",
                             "Spektrum", "SpektrumHome"})
         out << key << "=" << base << "\r\n";
-    out << "CasPripojeni=1\r\nCasStahovani=2\r\n";
+    out << "CasPripojeni=1\r\nCasStahovani=" << downloadSeconds << "\r\n";
 }
 
 struct Programme {
@@ -385,6 +386,21 @@ TEST_F(TelevisionWindow, WatchedProgrammeIsSpokenWithItsStartAndLength) {
     EXPECT_TRUE(HasColour(form.canvasImage(), QRect(60, 125, 80, 30), kRed));
 }
 
+TEST_F(TelevisionWindow, WatchedProgrammeWithoutAStartIsSpokenWithoutATime) {
+    // "-1:00" is no time of day: neither drawn, nor spoken, nor taken as running.
+    server.page("/Program.aspx",
+                SpektrumPage(
+                    {{"21:00", "Film", ""}, {"-1:00", "Hubble v noci", ""}, {"23:00", "Noc", ""}}));
+    f.Settings([](TIni& ini) { ini.Televize.Vesmir = {"HUBBLE"}; });
+    SetClockAt(21, 10);
+    TForm1& form = f.Start({"TELEVIZE", "8"});
+    EXPECT_TRUE(HasColour(form.canvasImage(), QRect(150, 125, 300, 30), kRed));
+    EXPECT_FALSE(HasColour(form.canvasImage(), QRect(20, 125, 125, 30), kRed));
+    EXPECT_EQ(form.Speech().Items(),
+              (Items{"_tv_stanice.snd", "_tv_spektrum.snd", "pause:0.5", "_pozor.snd",
+                     "_v_televizi_bude_vesmir.snd", "pause:0.5", "konec.wav"}));
+}
+
 TEST_F(TelevisionWindow, TenRowsOfTwentyFiveAndNothingSpokenOfTheRest) {
     std::vector<Programme> programmes;
     for (int i = 0; i < 25; ++i) {
@@ -638,6 +654,37 @@ TEST_F(TelevisionWindow, WebPageIsOfferedOnlyForAProgrammeWithALink) {
     }
 }
 
+// A synopsis that keeps the detail waiting: the window shows its heading meanwhile, and Esc
+// closes it at once instead of after the download time.
+TEST_F(TelevisionWindow, EscClosesTheDetailWhileItsSynopsisIsStillComing) {
+    TestHttpServer site;
+    site.page("/tv-program/", CtPage({{"21:00", "Film", "/porady/x/"}, {"22:00", "Zprávy", ""}}));
+    site.stall("/porady/x/");
+    FormFixture window;
+    WriteServers(window.programFolder(), site.base(), 60);
+    window.Settings([](TIni& ini) { ini.Televize.Cas = 0; });
+    SetClockAt(21, 30);
+    TForm1& form = window.Start({"TELEVIZE"});
+
+    bool headingShown = false;
+    QElapsedTimer clock;
+    WhenModalOpen([&](QWidget* modal) {
+        QTimer::singleShot(1000, modal, [&, modal] {
+            if (auto* detail = qobject_cast<TForm_Detail*>(modal))
+                headingShown = HasColour(detail->canvasImage(), QRect(30, 25, 100, 30), 0xAA0000);
+            clock.start();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+    });
+    QTest::keyClick(&form, Qt::Key_Return);
+    EXPECT_TRUE(headingShown);
+    ASSERT_TRUE(clock.isValid());
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(form.IsDetailShown());
+    // No offer of the web page after the window has gone.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 TEST_F(TelevisionWindow, ChannelOutsideTheKeysIsRefused) {
     TForm1& form = f.Start({"TELEVIZE", "12"});
     EXPECT_TRUE(server.requests().empty());
@@ -657,6 +704,14 @@ TEST_F(TelevisionWindow, SiteDownStalledOrGarbageIsAnnounced) {
         {"stalled", [](TestHttpServer& s) { s.stall("/tv-program/"); }},
         {"garbage", [](TestHttpServer& s) { s.page("/tv-program/", "<html>Chyba 500</html>"); }},
         {"cut short", [](TestHttpServer& s) { s.drop("/tv-program/", std::string(5000, 'x')); }},
+        // Today's schedule is there, but no row of it can be read.
+        {"no rows", [](TestHttpServer& s) { s.page("/tv-program/", CtPage({})); }},
+        {"rows without start or title",
+         [](TestHttpServer& s) {
+             s.page("/tv-program/",
+                    "<html><title>Program | TelevizeSpektrum</title><h2>Sobota 12 prosince</h2>"
+                    "<table><tr><th>Čas</th></tr><tr><td>x</td></tr><tr>Pořad</td></tr></table>");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -73,6 +73,20 @@ TEST(ForecastReader, StatusesOfBrokenPages) {
          Calendar(Day("7. 12. ", "Jasno", "3") + Day("8. 12. ", "Jasno", "3") +
                   "<div title=\"9. 12. Jasno\"\xB0" + "C"),
          6},
+        // No sky is described at the length of a page.
+        {"today's sky a whole page",
+         Calendar(Day("7. 12. ", std::string(600, 'x'), "3") + Day("8. 12. ", "Jasno", "3") +
+                  Day("9. 12. ", "Jasno", "3")),
+         4},
+        // Temperatures no air reaches count as no number.
+        {"tomorrow at 2147483647 degrees",
+         Calendar(Day("7. 12. ", "Jasno", "3") + Day("8. 12. ", "Jasno", "2147483647") +
+                  Day("9. 12. ", "Jasno", "3")),
+         5},
+        {"today at -91 degrees",
+         Calendar(Day("7. 12. ", "Jasno", "-91") + Day("8. 12. ", "Jasno", "3") +
+                  Day("9. 12. ", "Jasno", "3")),
+         4},
         {"line breaks inside the values",
          Calendar(Day("7. 12. ", "Jasno", "<BR>3\r\n") + Day("8. 12. ", "Jasno", "<br>-\n1") +
                   Day("9. 12. ", "Jasno", "1")),
@@ -239,6 +253,16 @@ TEST(WeatherStation, TheReadingFromTodaysRows) {
         {"humidity 0 in the only row", {{"3.5", "0", "4", "'2/8'"}}, true, 3.5, 0, 4},
         {"no temperature", {{"NULL", "50", "4", "'2/8'"}}, false, 0, 0, 0},
         {"temperature not a number", {{"'n/a'", "50", "4", "'2/8'"}}, false, 0, 0, 0},
+        // Values no air can have are no reading.
+        {"temperature of 1.7e308", {{"1.7e308", "50", "4", "'2/8'"}}, false, 0, 0, 0},
+        {"temperature of -100", {{"-100", "50", "4", "'2/8'"}}, false, 0, 0, 0},
+        {"humidity of -1.7e308 from the second row",
+         {{"3.5", "-1.7e308", "4", "'2/8'"}, {"1.0", "55", "1", "'1/8'"}},
+         true,
+         3.5,
+         55,
+         4},
+        {"humidity above 100 in the only row", {{"3.5", "101", "4", "'2/8'"}}, true, 3.5, 0, 4},
     };
     TSQL sql;
     std::string error;

@@ -189,6 +189,26 @@ TEST_F(LeafletViewer, WindowIsANormalOneAndFillsItsTable) {
     window.grab().save(QStringLiteral(HL_SCREENSHOT_DIR "/letak_prohlizec_vypis.png"));
 }
 
+TEST_F(LeafletViewer, AContentsListBeyondAnyLeafletIsReadOnlySoFar) {
+    // 1 000 chapters listed: the first 200 are asked for, the status line says the rest is left.
+    std::vector<std::string> many;
+    for (int i = 0; i < 1000; ++i) many.push_back("Kapitola " + std::to_string(i + 1));
+    chapter(0, LeafletChapterPage(many, "Platnost od 9. 12. do 15. 12.",
+                                  {TFixtureProduct("Banány", "Balení 500 g", "29", "39,90")}));
+    LeafletViewerWindow window(LeafletViewMode::Vypis);
+    window.show();
+    window.StartLoading();
+    ASSERT_TRUE(WaitLoaded(window));
+    EXPECT_TRUE(window.statusBar()->currentMessage().endsWith(
+        QStringLiteral(" Přečteno prvních 200 kapitol, dalších 800 vynecháno.")))
+        << window.statusBar()->currentMessage().toStdString();
+    std::size_t chapters = 0;
+    for (const auto& request : server.requests())
+        chapters += request.target.find("chapter=") != std::string::npos ? 1 : 0;
+    EXPECT_LE(chapters, 201u);
+    EXPECT_GE(chapters, 200u);
+}
+
 TEST_F(LeafletViewer, WindowStaysAliveWhileTheSiteStalls) {
     server.stall(LeafletPathOfTheWeek() + "?chapter=0");
     LeafletViewerWindow window(LeafletViewMode::Vyber);

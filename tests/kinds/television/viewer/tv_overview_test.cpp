@@ -75,6 +75,11 @@ TEST_F(TvOverview, StalledSiteIsOneLineAndHoldsNoOtherChannel) {
     for (std::size_t c = 0; c + 1 < schedules.size(); ++c)
         EXPECT_TRUE(schedules[c].has_value()) << c;
     EXPECT_FALSE(schedules.back().has_value());
+    // The page the five Czech Television channels share is fetched once.
+    int sharedPageRequests = 0;
+    for (const TestHttpServer::Request& request : server.requests())
+        if (request.target == "/tv-program/") ++sharedPageRequests;
+    EXPECT_EQ(sharedPageRequests, 1);
 
     EXPECT_EQ(Lines(BuildOverview(TvOverviewMode::Vypis, schedules)),
               "ČT 1|teď|21:00|Vesmírná odysea\n"

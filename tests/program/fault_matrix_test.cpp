@@ -1,0 +1,166 @@
+// The fault matrix of the web kinds: each kind that reads the web is started in the real main
+// window against a loopback server that misbehaves in one way (refused, silent, headers and then
+// nothing, a body cut short, a trickle, garbage, 300 MB, a redirect loop, a redirect to a file, a
+// gzip bomb, a charset that lies). Every row ends within its bound with the kind's Czech error
+// (or its normal result where the page still reads), leaves the settings as they were and leaves
+// no process behind. Peak memory of the large rows is measured in bench/ (not in a timed test).
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "common/cp1250.h"
+#include "settings/ini.h"
+#include "tests/support/fault_server.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/window/form_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One web kind: its launch words and the Servery.ini that points every site it reads at `base`,
+// waiting 1 s for a connection and 2 s for a download.
+struct WebKind {
+    const char* name;
+    std::vector<std::string> launch;
+    std::function<std::string(const std::string& base)> servers;
+};
+
+std::string WebSection(const std::string& keys) {
+    return "[Web]\r\n" + keys + "CasPripojeni=1\r\nCasStahovani=2\r\n";
+}
+
+const std::vector<WebKind>& WebKinds() {
+    static const std::vector<WebKind> kinds = {
+        {"MHD",
+         {"MHD"},
+         [](const std::string& b) {
+             return WebSection("Portal=" + b +
+                               "\r\nPortalUzivatel=rezide\r\nPortalHeslo=mhd123\r\n");
+         }},
+        {"DOPRAVA",
+         {"DOPRAVA"},
+         [](const std::string& b) {
+             return WebSection("Portal=" + b +
+                               "\r\nPortalUzivatel=rezide\r\nPortalHeslo=mhd123\r\n");
+         }},
+        {"TELEVIZE",
+         {"TELEVIZE", "1"},
+         [](const std::string& b) {
+             std::string keys;
+             for (const char* key : {"CeskaTelevize", "PrimaZoom", "KinoSvet", "NationalGeographic",
+                                     "Spektrum", "SpektrumHome"})
+                 keys += std::string(key) + "=" + b + "\r\n";
+             return WebSection(keys);
+         }},
+        {"ALBERT",
+         {"ALBERT"},
+         [](const std::string& b) {
+             return WebSection("Letaky=" + b + "\r\nPorovnani=" + b + "\r\n");
+         }},
+    };
+    return kinds;
+}
+
+const std::vector<WebFault> kFaults = {
+    WebFault::Refused,  WebFault::Silent,       WebFault::HeadersThenSilence,
+    WebFault::BodyCut,  WebFault::Trickle,      WebFault::Garbage,
+    WebFault::Huge,     WebFault::RedirectLoop, WebFault::RedirectScheme,
+    WebFault::GzipBomb, WebFault::LyingCharset,
+};
+
+// Every file of the folder with its bytes.
+std::map<std::string, std::string> Files(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file()) files[entry.path().filename()] = ReadBytes(entry.path());
+    return files;
+}
+
+// The child processes of this process (of all its threads).
+std::vector<std::string> Children() {
+    std::vector<std::string> children;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream in(task.path() / "children");
+        for (std::string pid; in >> pid;) children.push_back(pid);
+    }
+    return children;
+}
+
+struct Row {
+    std::size_t kind;
+    WebFault fault;
+};
+
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << WebKinds()[row.kind].name << " " << WebFaultName(row.fault);
+}
+
+class FaultMatrix : public ::testing::TestWithParam<Row> {};
+
+TEST_P(FaultMatrix, EndsInTimeWithTheCzechErrorAndLeavesNothingBehind) {
+    const WebKind& kind = WebKinds()[GetParam().kind];
+    const WebFault fault = GetParam().fault;
+    // The page that lies about its charset is a Windows-1250 text said to be UTF-8.
+    FaultServer server(fault, fault == WebFault::LyingCharset
+                                  ? std::string("<html><body>P\xF8\xEDli\x9A \x9Elu\x9Du\xE8k\xFD "
+                                                "k\xF9\xF2</body></html>")
+                                  : std::string());
+    FormFixture f;
+    std::ofstream(f.programFolder() / "Servery.ini") << kind.servers(server.base());
+    // The settings as the window will find them, written beforehand so that any change shows.
+    TIni ini;
+    ini.Obecne.Asynchro = true;
+    ASSERT_EQ(UlozIni(ini, f.programFolder()), 0);
+    const auto settingsBefore = Files(f.programFolder());
+    const auto childrenBefore = Children();
+
+    QElapsedTimer clock;
+    clock.start();
+    TForm1& form = f.Start(kind.launch);
+    // Every download of the kind waits 2 s at most; a few of them one after another, and a busy
+    // machine, stay well inside this bound.
+    FormFixture::WaitFor([&form] { return !form.Speech().Items().empty(); }, 20000);
+    EXPECT_LT(clock.elapsed(), 20000) << kind.name << " " << WebFaultName(fault);
+    const std::vector<std::string> items = form.Speech().Items();
+    ASSERT_FALSE(items.empty()) << "nothing said";
+    const bool error = items.front() == "chyba.wav";
+    // A page that still reads (the lying charset) may give the normal result; every other fault
+    // is the kind's error.
+    if (fault != WebFault::LyingCharset) {
+        EXPECT_TRUE(error) << items.front();
+    }
+    f.SaveScreenshot(std::string("fault_") + kind.name + "_" + std::string(WebFaultName(fault)) +
+                     ".png");
+
+    for (const auto& [name, bytes] : settingsBefore)
+        EXPECT_EQ(ReadBytes(f.programFolder() / name), bytes) << name << " was written";
+    EXPECT_EQ(Children(), childrenBefore) << "a process was left behind";
+}
+
+std::vector<Row> AllRows() {
+    std::vector<Row> rows;
+    for (std::size_t k = 0; k < WebKinds().size(); ++k)
+        for (const WebFault fault : kFaults) rows.push_back({k, fault});
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(WebKinds, FaultMatrix, ::testing::ValuesIn(AllRows()),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                             return std::string(WebKinds()[info.param.kind].name) + "_" +
+                                    std::string(WebFaultName(info.param.fault));
+                         });
+
+} // namespace
