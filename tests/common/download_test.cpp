@@ -306,7 +306,9 @@ TEST_F(Download, ACheckTellsWhatAnsweredWithinItsOwnWaits) {
         EXPECT_EQ(check.status, c.status) << c.url;
         EXPECT_LT(clock.elapsed(), 5000) << c.url;
         EXPECT_EQ(DownloadTimeout(), 30s);
-        if (c.code == 0) EXPECT_GT(check.bytes, 0) << c.url;
+        if (c.code == 0) {
+            EXPECT_GT(check.bytes, 0) << c.url;
+        }
     }
     EXPECT_EQ(DescribeNetFailure(28), "čas na odpověď vypršel"_cz);
 }
