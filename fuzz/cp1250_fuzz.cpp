@@ -8,14 +8,6 @@
 
 #include <cstdlib>
 
-namespace {
-
-void Check(bool holds) {
-    if (!holds) std::abort();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::StandardWorld();
     return 0;
@@ -26,28 +18,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     bool ok = false;
     const std::string converted = Utf8ToCp1250(bytes, &ok);
-    Check(ok == IsValidUtf8(bytes));
+    fuzz::Check(ok == IsValidUtf8(bytes));
     std::string inPlace(bytes);
-    Check(Utf8ToCp1250InPlace(inPlace) == ok);
+    fuzz::Check(Utf8ToCp1250InPlace(inPlace) == ok);
     if (ok) {
-        Check(inPlace == converted);
-        Check(converted.size() <= bytes.size());
+        fuzz::Check(inPlace == converted);
+        fuzz::Check(converted.size() <= bytes.size());
     } else {
-        Check(inPlace == bytes);
+        fuzz::Check(inPlace == bytes);
     }
 
     // Every Windows-1250 text has a UTF-8 form, which reads back the same wherever the code page
     // has the character.
     const std::string utf8 = Cp1250ToUtf8(bytes);
-    Check(IsValidUtf8(utf8));
+    fuzz::Check(IsValidUtf8(utf8));
     bool back = false;
     (void)Utf8ToCp1250(utf8, &back);
-    Check(back);
+    fuzz::Check(back);
 
     const std::string upper = UpperCz(bytes);
     const std::string lower = LowerCz(bytes);
-    Check(upper.size() == bytes.size() && lower.size() == bytes.size());
-    Check(UpperCz(upper) == upper && LowerCz(lower) == lower);
+    fuzz::Check(upper.size() == bytes.size() && lower.size() == bytes.size());
+    fuzz::Check(UpperCz(upper) == upper && LowerCz(lower) == lower);
     (void)FromQString(ToQString(bytes));
     return 0;
 }

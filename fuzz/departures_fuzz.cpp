@@ -7,14 +7,6 @@
 
 #include <cstdlib>
 
-namespace {
-
-void Check(bool holds) {
-    if (!holds) std::abort();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::StandardWorld();
     return 0;
@@ -26,16 +18,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<TTOdj_Separ> departures;
     int count = -1;
     const bool read = ReadDepartureTable(page, rows, departures, count);
-    Check(count == static_cast<int>(departures.size()));
-    Check(rows.size() <= static_cast<std::size_t>(kMaxDepartureRows));
-    Check(departures.size() <= rows.size());
-    if (!read) Check(rows.empty() && departures.empty());
+    fuzz::Check(count == static_cast<int>(departures.size()));
+    fuzz::Check(rows.size() <= static_cast<std::size_t>(kMaxDepartureRows));
+    fuzz::Check(departures.size() <= rows.size());
+    if (!read) fuzz::Check(rows.empty() && departures.empty());
     const TDateTime now = Now();
     for (const TTOdj_Separ& departure : departures) {
         for (const std::string* cell : {&departure.Smer, &departure.Odjezd, &departure.Linka})
-            Check(cell->size() <= kMaxCellText);
+            fuzz::Check(cell->size() <= kMaxCellText);
         const int minutes = MinutesUntilDeparture(departure.Odjezd, now);
-        Check(minutes >= 0 && minutes <= 24 * 60);
+        fuzz::Check(minutes >= 0 && minutes <= 24 * 60);
         (void)IsTowardsCity(departure.Smer);
     }
     return 0;

@@ -8,14 +8,6 @@
 
 #include <cstdlib>
 
-namespace {
-
-void Check(bool holds) {
-    if (!holds) std::abort();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::StandardWorld();
     return 0;
@@ -25,18 +17,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TDoprava result;
     const int code = ReadJourneysPage(result, fuzz::Bytes(data, size));
     if (code < 0) {
-        Check(result.Spoje.empty());
+        fuzz::Check(result.Spoje.empty());
         return 0;
     }
-    Check(code == static_cast<int>(result.Spoje.size()));
+    fuzz::Check(code == static_cast<int>(result.Spoje.size()));
     for (const TDoprava_Spoj& connection : result.Spoje) {
-        Check(!connection.Zastavky.empty());
+        fuzz::Check(!connection.Zastavky.empty());
         (void)ConnectionDate(connection.Datum);
         (void)MinutesUntilDeparture(connection);
         for (const TDoprava_Stanice& stop : connection.Zastavky) {
             for (const std::string* time : {&stop.Prijezd, &stop.Odjezd}) {
                 const TimeParts parts = TimeOfText(*time);
-                Check(parts.hour >= 0 && parts.minute >= 0);
+                fuzz::Check(parts.hour >= 0 && parts.minute >= 0);
             }
         }
     }

@@ -9,14 +9,6 @@
 
 #include <cstdlib>
 
-namespace {
-
-void Check(bool holds) {
-    if (!holds) std::abort();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::StandardWorld();
     return 0;
@@ -31,23 +23,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const int autoCode = AutoCropJpegFile(source, folder.path() / "orez.jpg");
     const int cropCode = CropJpegFile(source, folder.path() / "orez2.jpg", 0xF0F0F0);
-    Check(autoCode == cropCode || autoCode >= 10 || cropCode >= 10);
+    fuzz::Check(autoCode == cropCode || autoCode >= 10 || cropCode >= 10);
 
     const int resizeCode =
         Pixlar_ZmenaRozmeru(source, folder.path() / "maly.jpg", boxWidth, boxHeight, 0);
-    Check(resizeCode >= 0 && resizeCode <= 4);
+    fuzz::Check(resizeCode >= 0 && resizeCode <= 4);
     if (resizeCode == 0) {
         int width = 0;
         int height = 0;
-        Check(Pixlar_Rozmery(folder.path() / "maly.jpg", width, height) == 0);
-        Check(width >= 1 && width <= boxWidth && height >= 1 && height <= boxHeight);
+        fuzz::Check(Pixlar_Rozmery(folder.path() / "maly.jpg", width, height) == 0);
+        fuzz::Check(width >= 1 && width <= boxWidth && height >= 1 && height <= boxHeight);
     }
 
     QImage bitmap;
     if (LoadJpegToBitmap(source, bitmap) == 0) {
         QImage cropped = bitmap;
-        Check(CropToContent(cropped, BottomLeftColour(bitmap)) == 0);
-        Check(cropped.width() <= bitmap.width() && cropped.height() <= bitmap.height());
+        fuzz::Check(CropToContent(cropped, BottomLeftColour(bitmap)) == 0);
+        fuzz::Check(cropped.width() <= bitmap.width() && cropped.height() <= bitmap.height());
     }
     return 0;
 }

@@ -7,14 +7,6 @@
 
 #include <cstdlib>
 
-namespace {
-
-void Check(bool holds) {
-    if (!holds) std::abort();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::StandardWorld();
     return 0;
@@ -26,18 +18,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int width = -1;
     int height = -1;
     const int sizeCode = ReadJpegSize(file, width, height);
-    Check(sizeCode == 0 || sizeCode == 2);
+    fuzz::Check(sizeCode == 0 || sizeCode == 2);
     const PictureSizeResult pictureSize = PictureSize(file);
-    Check(pictureSize.code == sizeCode);
+    fuzz::Check(pictureSize.code == sizeCode);
 
     QImage bitmap;
     const int loadCode = LoadJpegToBitmap(file, bitmap);
-    Check(loadCode == 0 || loadCode == 2 || loadCode == 3);
+    fuzz::Check(loadCode == 0 || loadCode == 2 || loadCode == 3);
     if (loadCode == 0) {
-        Check(sizeCode == 0 && bitmap.width() == width && bitmap.height() == height);
-        Check(bitmap.format() == QImage::Format_RGB32);
+        fuzz::Check(sizeCode == 0 && bitmap.width() == width && bitmap.height() == height);
+        fuzz::Check(bitmap.format() == QImage::Format_RGB32);
     } else {
-        Check(bitmap.isNull());
+        fuzz::Check(bitmap.isNull());
     }
     return 0;
 }

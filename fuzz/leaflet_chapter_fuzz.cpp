@@ -9,14 +9,6 @@
 
 #include <cstdlib>
 
-namespace {
-
-void Check(bool holds) {
-    if (!holds) std::abort();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::StandardWorld();
     return 0;
@@ -30,17 +22,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t code =
         leaflet.ReadChapterPage(std::string(fuzz::Bytes(data, size)), 1, name, count);
     if (code == -2 || code == -3 || code == -5) {
-        Check(leaflet.Zbozi.empty() && count == 0);
+        fuzz::Check(leaflet.Zbozi.empty() && count == 0);
     } else {
-        Check(code >= 0 && name == "Drogerie");
+        fuzz::Check(code >= 0 && name == "Drogerie");
         // A block that could not be read keeps its place as an empty product.
-        Check(leaflet.Zbozi.size() == static_cast<std::size_t>(count));
+        fuzz::Check(leaflet.Zbozi.size() == static_cast<std::size_t>(count));
     }
 
     TLeafletLoad load;
     load.PocetKapitol = 3;
     load.Kapitoly.push_back({name, code, leaflet.Zbozi});
     for (const LeafletViewMode mode : {LeafletViewMode::Vypis, LeafletViewMode::Vyber})
-        Check(!BuildLeafletRows(mode, load, leaflet).empty());
+        fuzz::Check(!BuildLeafletRows(mode, load, leaflet).empty());
     return 0;
 }

@@ -7,14 +7,6 @@
 
 #include <cstdlib>
 
-namespace {
-
-void Check(bool holds) {
-    if (!holds) std::abort();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::StandardWorld();
     return 0;
@@ -23,13 +15,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     TAlbert_Obj leaflet;
     const std::int32_t chapters = leaflet.ReadChapterList(fuzz::Bytes(data, size));
-    Check(chapters == static_cast<std::int32_t>(leaflet.Kapitoly.size()));
+    fuzz::Check(chapters == static_cast<std::int32_t>(leaflet.Kapitoly.size()));
     std::int32_t last = -1;
     for (const std::int32_t key : leaflet.Klavesy) {
         if (key < 0) continue;
         // The keys go to shown chapters in page order.
-        Check(key > last && key < chapters);
-        Check(leaflet.IsChapterShown(leaflet.ChapterName(key)));
+        fuzz::Check(key > last && key < chapters);
+        fuzz::Check(leaflet.IsChapterShown(leaflet.ChapterName(key)));
         last = key;
     }
     return 0;

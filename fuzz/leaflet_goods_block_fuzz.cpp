@@ -9,14 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
-
-void Check(bool holds) {
-    if (!holds) std::abort();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::StandardWorld();
     return 0;
@@ -26,11 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = fuzz::Bytes(data, size);
     TTZbozi product;
     const std::int32_t step = TAlbert_Obj::ParseGoodsBlock(text, product);
-    Check(step >= 0 && step <= 9);
+    fuzz::Check(step >= 0 && step <= 9);
     if (step == 0) {
-        Check(std::isfinite(product.Cena) && std::isfinite(product.CenaPred));
-        Check(std::isfinite(product.Mnozstvi) && std::isfinite(product.CenaZaJednotku));
-        Check(!product.Jednotka.empty() && !product.JednotkaCeny.empty());
+        fuzz::Check(std::isfinite(product.Cena) && std::isfinite(product.CenaPred));
+        fuzz::Check(std::isfinite(product.Mnozstvi) && std::isfinite(product.CenaZaJednotku));
+        fuzz::Check(!product.Jednotka.empty() && !product.JednotkaCeny.empty());
         (void)PriceText(product.Cena);
         (void)PriceText(product.CenaPred);
         (void)PriceText(product.CenaZaJednotku);
@@ -38,6 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string unit;
     double quantity = -1;
     TAlbert_Obj::FindQuantity(text, unit, quantity);
-    Check(!unit.empty() && std::isfinite(quantity));
+    fuzz::Check(!unit.empty() && std::isfinite(quantity));
     return 0;
 }

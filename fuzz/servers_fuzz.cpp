@@ -8,16 +8,12 @@
 
 namespace {
 
-void Check(bool holds) {
-    if (!holds) std::abort();
-}
-
 void CheckSite(const std::string& address) {
-    Check(address.empty() || address.back() != '/');
+    fuzz::Check(address.empty() || address.back() != '/');
 }
 
 void CheckServer(const TServer& server) {
-    Check(server.Port > 0);
+    fuzz::Check(server.Port > 0);
 }
 
 } // namespace
@@ -35,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          {&w.Portal, &w.CeskaTelevize, &w.PrimaZoom, &w.KinoSvet, &w.NationalGeographic,
           &w.Spektrum, &w.SpektrumHome, &w.Letaky, &w.Porovnani, &w.Predpoved})
         CheckSite(*site);
-    Check(w.CasPripojeni > 0 && w.CasStahovani > 0);
-    Check(s.Databaze.CasPripojeni > 0 && s.Databaze.CasOdpovedi > 0);
+    fuzz::Check(w.CasPripojeni > 0 && w.CasStahovani > 0);
+    fuzz::Check(s.Databaze.CasPripojeni > 0 && s.Databaze.CasOdpovedi > 0);
     for (const TServer* server :
          {static_cast<const TServer*>(&s.Pocasi), static_cast<const TServer*>(&s.Marela),
           &s.DomUcto, static_cast<const TServer*>(&s.Aktualizace)})

@@ -12,10 +12,6 @@
 
 namespace {
 
-void Check(bool holds) {
-    if (!holds) std::abort();
-}
-
 constexpr std::array<std::string_view, 6> kSections = {
     "Obecné"_cz, "MHD", "Doprava", "Albert", "Domácí účetnictví"_cz, "nová sekce"_cz};
 constexpr std::array<std::string_view, 6> kKeys = {
@@ -43,16 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TProfile profile = TProfile::Parse(text);
     const std::string serialized = profile.Serialize();
     // What is written reads back as it was, and writes the same again.
-    Check(TProfile::Parse(serialized).Serialize() == serialized);
+    fuzz::Check(TProfile::Parse(serialized).Serialize() == serialized);
     for (const std::string_view section : kSections)
         for (const std::string_view key : kKeys) {
             const std::optional<std::string> value = profile.Find(section, key);
             const std::string read = profile.ReadString(section, key, "-");
-            Check(value ? read == *value : read == "-");
+            fuzz::Check(value ? read == *value : read == "-");
             const std::int32_t number = profile.ReadInteger(section, key, 7);
             if (value) {
                 const std::optional<std::int32_t> parsed = ParseProfileInteger(*value);
-                Check(number == (parsed ? *parsed : 7));
+                fuzz::Check(number == (parsed ? *parsed : 7));
             }
             (void)profile.ReadBool(section, key, true);
         }
@@ -62,10 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view key =
         kKeys[fuzz::Choice(head.substr(head.empty() ? 0 : 1), kKeys.size())];
     profile.WriteString(section, key, head);
-    Check(profile.Find(section, key) == Written(head));
+    fuzz::Check(profile.Find(section, key) == Written(head));
     profile.WriteInteger(section, "cislo", -12345);
-    Check(profile.ReadInteger(section, "cislo", 0) == -12345);
+    fuzz::Check(profile.ReadInteger(section, "cislo", 0) == -12345);
     const TProfile again = TProfile::Parse(profile.Serialize());
-    Check(again.Find(section, key) == Written(head));
+    fuzz::Check(again.Find(section, key) == Written(head));
     return 0;
 }

@@ -7,14 +7,6 @@
 
 #include <cstdlib>
 
-namespace {
-
-void Check(bool holds) {
-    if (!holds) std::abort();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::StandardWorld();
     return 0;
@@ -30,26 +22,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::size_t first = TextPos(page, start);
     const std::size_t last = LastTextPos(page, start);
-    Check(first <= last && last <= page.size());
-    Check((first == 0) == (last == 0));
+    fuzz::Check(first <= last && last <= page.size());
+    fuzz::Check((first == 0) == (last == 0));
 
     const std::string between = TextBetween(page, start, stop, false);
     const std::string inclusive = TextBetween(page, start, stop, true);
-    Check(between.size() <= page.size() && inclusive.size() <= page.size());
+    fuzz::Check(between.size() <= page.size() && inclusive.size() <= page.size());
     for (const std::string& piece : AllTextsBetween(page, start, stop, true))
-        Check(piece.size() <= page.size());
+        fuzz::Check(piece.size() <= page.size());
     const TTextRest rest = TextFrom(page, start, true);
-    Check(rest.offset + rest.rest.size() == page.size());
+    fuzz::Check(rest.offset + rest.rest.size() == page.size());
 
     const TReplaced replaced = ReplaceCounted(page, start, stop);
-    if (replaced.count == 0) Check(replaced.text == page);
+    if (replaced.count == 0) fuzz::Check(replaced.text == page);
 
     const std::string withoutComments = RemoveComments(page);
     const std::string text = HtmlToText(page);
-    Check(withoutComments.size() <= page.size() && text.size() <= withoutComments.size());
+    fuzz::Check(withoutComments.size() <= page.size() && text.size() <= withoutComments.size());
 
     const std::string decoded = DecodeNumericEntities(page);
-    Check(decoded.size() <= page.size());
+    fuzz::Check(decoded.size() <= page.size());
     (void)UrlEncodeHighBytes(page);
     (void)PercentEncode(page, true);
     (void)SeznamToPoleList(page, start.empty() ? ';' : start.front());
@@ -58,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string joined = JoinLines(page);
     std::string inPlace(page);
     JoinLinesInPlace(inPlace);
-    Check(joined == inPlace);
+    fuzz::Check(joined == inPlace);
     return 0;
 }

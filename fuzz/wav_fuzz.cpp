@@ -12,19 +12,15 @@
 
 namespace {
 
-void Check(bool holds) {
-    if (!holds) std::abort();
-}
-
 // The header's data size and the samples held agree, and the player reads the same format.
 void CheckConsistent(const TWAV_Soubor& wav) {
-    Check(wav.Data.size() == wav.DataSize());
+    fuzz::Check(wav.Data.size() == wav.DataSize());
     SoundBytes block(wav.Header.begin(), wav.Header.end());
     block.insert(block.end(), wav.Data.begin(), wav.Data.end());
     const std::optional<PcmFormat> format = ParsePcmFormat(block);
-    Check(format && format->channels == wav.Channels() && format->sampleRate == wav.SampleRate() &&
-          format->dataSize == wav.Data.size());
-    Check(SoundLength(block).count() >= 0);
+    fuzz::Check(format && format->channels == wav.Channels() &&
+                format->sampleRate == wav.SampleRate() && format->dataSize == wav.Data.size());
+    fuzz::Check(SoundLength(block).count() >= 0);
 }
 
 } // namespace
@@ -42,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The player's own reading of a sound, whatever the bytes.
     const SoundBytes raw(data, data + size);
     if (const std::optional<PcmFormat> format = ParsePcmFormat(raw))
-        Check(format->dataOffset + format->dataSize <= raw.size());
+        fuzz::Check(format->dataOffset + format->dataSize <= raw.size());
     (void)SoundLength(raw);
 
     TWAV_Soubor header;
@@ -50,12 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TWAV_Soubor snippet;
     const int loadCode = LoadWav(file, snippet);
     // The header alone decides the codes up to the format; only the samples can fail further.
-    if (headerCode != wavOk) Check(loadCode == headerCode);
+    if (headerCode != wavOk) fuzz::Check(loadCode == headerCode);
     if (loadCode == wavOk) {
-        Check(headerCode == wavOk);
+        fuzz::Check(headerCode == wavOk);
         CheckConsistent(snippet);
     } else {
-        Check(snippet.Data.empty());
+        fuzz::Check(snippet.Data.empty());
     }
 
     // A number from the input's size and last byte, both signs, every form.
@@ -71,10 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (loadCode == wavOk) {
         CheckConsistent(phrase);
         // Every snippet of the number is this same sound, so every one of them is joined.
-        Check(spoken == NumberSnippets(number, form));
+        fuzz::Check(spoken == NumberSnippets(number, form));
         AppendSilence(phrase, 0.25);
         CheckConsistent(phrase);
-        Check(AppendWav(snippet, phrase) == 0);
+        fuzz::Check(AppendWav(snippet, phrase) == 0);
         CheckConsistent(phrase);
     }
     TWAV_Soubor silence;
