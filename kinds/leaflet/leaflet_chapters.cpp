@@ -9,6 +9,9 @@
 
 namespace {
 
+// The most of one item of the chapter list that is read: its link and the chapter's name.
+constexpr std::size_t kMaxChapterItem = 4096;
+
 // True when an item of the list, upper-cased, occurs in the upper-cased name. An empty item
 // matches nothing.
 bool ContainsAnyItem(std::string_view name, const TPoleString& items) {
@@ -48,8 +51,9 @@ std::int32_t TAlbert_Obj::ReadChapterList(std::string_view page) {
             if (close == std::string_view::npos || close == open + 4) break;
             const std::string_view item = contents.substr(open + 4, close - open - 4);
             if (item.find("#kapitola") != std::string_view::npos) {
+                // A chapter's name is a few words; of a longer item only the start is read.
                 if (Kapitoly.size() < kLeafletMaxListedChapters)
-                    Kapitoly.push_back(HtmlToText(item));
+                    Kapitoly.push_back(HtmlToText(item.substr(0, kMaxChapterItem)));
                 ++listed;
             }
             from = close + 5;

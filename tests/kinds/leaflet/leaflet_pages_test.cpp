@@ -230,6 +230,14 @@ TEST_F(LeafletPages, AContentsListOfAHundredThousandKeepsTheNamesOfTheFirstOnly)
               "Kapitola " + std::to_string(kLeafletMaxListedChapters - 1));
     EXPECT_EQ(albert.ChapterName(static_cast<std::int32_t>(kLeafletMaxListedChapters)), "");
     EXPECT_EQ(albert.Klavesy[9], 9);
+
+    // A name of a megabyte: only its start is kept.
+    Serve(LeafletChapterPage({std::string(1'000'000, 'A'), "Maso"}, "Platnost", {{"Rohlík"}}));
+    EXPECT_EQ(albert.LoadChapters(), 2);
+    EXPECT_GT(albert.ChapterName(0).size(), 1000u);
+    EXPECT_LE(albert.ChapterName(0).size(), 4096u);
+    EXPECT_EQ(albert.ChapterName(0).find_first_not_of('A'), std::string::npos);
+    EXPECT_EQ(albert.ChapterName(1), "Maso");
 }
 
 } // namespace
