@@ -29,6 +29,11 @@ struct TTZbozi {
 };
 using TZbozi = std::vector<TTZbozi>;
 
+// No leaflet comes near these: entries of a page beyond them are not read (a hostile page of a
+// million entries would otherwise cost many times its size).
+inline constexpr std::size_t kLeafletMaxListedChapters = 1000; // chapter names kept
+inline constexpr std::size_t kLeafletMaxGoods = 2000;          // product blocks of one chapter
+
 class TAlbert_Obj {
 public:
     // The chapter index each digit key 0-9 shows; -1: none.
@@ -54,7 +59,8 @@ public:
     bool NextWeekLeafletExists() const;
 
     // Reads the chapter list into Kapitoly and gives the digit keys to the chapters shown: the
-    // number of chapters (skipped ones included), -1 when the page could not be downloaded.
+    // number of chapters listed (skipped ones and those beyond kLeafletMaxListedChapters, whose
+    // names are not kept, included), -1 when the page could not be downloaded.
     std::int32_t LoadChapters();
     // LoadChapters on a page already downloaded: the number of chapters.
     std::int32_t ReadChapterList(std::string_view page);

@@ -36,17 +36,19 @@ std::string Validity(std::string_view heading) {
 
 constexpr std::string_view kBlockMarker = " product-preview ";
 
-// The product blocks behind the first block marker: the non-empty texts between the markers.
+// The product blocks behind the first block marker: the non-empty texts between the markers, no
+// more of them than any chapter of a leaflet holds.
 std::vector<std::string_view> GoodsBlocks(std::string_view text, std::size_t first) {
     std::vector<std::string_view> blocks;
     std::size_t from = first + kBlockMarker.size();
-    for (;;) {
+    while (blocks.size() < kLeafletMaxGoods) {
         const std::size_t next = text.find(kBlockMarker, from);
         const std::string_view block = text.substr(from, next == npos ? npos : next - from);
         if (!block.empty()) blocks.push_back(block);
         if (next == npos) return blocks;
         from = next + kBlockMarker.size();
     }
+    return blocks;
 }
 
 } // namespace

@@ -3,11 +3,16 @@
 // nothing, a body cut short, a trickle, garbage, 300 MB, a redirect loop, a redirect to a file, a
 // gzip bomb, a charset that lies). Every row ends within its bound with the kind's Czech error
 // (or its normal result where the page still reads), leaves the settings as they were and leaves
-// no process behind. Peak memory of the large rows is measured in bench/ (not in a timed test).
+// no process behind. The two viewers (the channel overview and the leaflet overview) go through
+// the same faults in their own windows. Peak memory of the large rows is measured in bench/ (not
+// in a timed test).
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QStatusBar>
+#include <QTableWidget>
 
 #include <dirent.h>
 #include <unistd.h>
@@ -21,6 +26,10 @@
 #include <vector>
 
 #include "common/cp1250.h"
+#include "common/datetime.h"
+#include "common/servers.h"
+#include "kinds/leaflet/viewer/leaflet_window.h"
+#include "kinds/television/viewer/overview_window.h"
 #include "settings/ini.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/temp_dir.h"
@@ -160,6 +169,125 @@ std::vector<Row> AllRows() {
 INSTANTIATE_TEST_SUITE_P(WebKinds, FaultMatrix, ::testing::ValuesIn(AllRows()),
                          [](const ::testing::TestParamInfo<Row>& info) {
                              return std::string(WebKinds()[info.param.kind].name) + "_" +
+                                    std::string(WebFaultName(info.param.fault));
+                         });
+
+// The viewers: each site they read is the misbehaving server, with 1 s for a connection and 2 s
+// for a download. They run in this process; every site that fails is a line of its own.
+enum class Viewer { Television, Leaflet };
+
+struct ViewerRow {
+    Viewer viewer;
+    WebFault fault;
+};
+
+std::string ViewerName(Viewer viewer) {
+    return viewer == Viewer::Television ? "tv_prohlizec" : "letak_prohlizec";
+}
+
+void PrintTo(const ViewerRow& row, std::ostream* out) {
+    *out << ViewerName(row.viewer) << " " << WebFaultName(row.fault);
+}
+
+class ViewerFaultMatrix : public ::testing::TestWithParam<ViewerRow> {
+protected:
+    void SetUp() override {
+        SetClock(EncodeDate(2026, 12, 12) + EncodeTime(21, 30, 0));
+        saved = Ini;
+    }
+    void TearDown() override {
+        Ini = saved;
+        SetClock(std::nullopt);
+        SetServers(DefaultServers());
+    }
+    TIni saved;
+};
+
+// Processes the window's events until `done` or the time is up; true when done.
+bool WaitUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return done();
+}
+
+TEST_P(ViewerFaultMatrix, EndsInTimeWithEverySiteSaidToFail) {
+    const Viewer viewer = GetParam().viewer;
+    const WebFault fault = GetParam().fault;
+    FaultServer server(fault, fault == WebFault::LyingCharset
+                                  ? std::string("<html><body>P\xF8\xEDli\x9A \x9Elu\x9Du\xE8k\xFD "
+                                                "k\xF9\xF2</body></html>")
+                                  : std::string());
+    TServery servers = DefaultServers();
+    for (std::string* site :
+         {&servers.Web.CeskaTelevize, &servers.Web.PrimaZoom, &servers.Web.KinoSvet,
+          &servers.Web.NationalGeographic, &servers.Web.Spektrum, &servers.Web.SpektrumHome,
+          &servers.Web.Letaky})
+        *site = server.base();
+    servers.Web.CasPripojeni = 1;
+    servers.Web.CasStahovani = 2;
+    SetServers(servers);
+    const TIni iniBefore = Ini;
+    const auto childrenBefore = Children();
+
+    QElapsedTimer clock;
+    clock.start();
+    if (viewer == Viewer::Television) {
+        TvOverviewWindow window(TvOverviewMode::Vypis);
+        window.show();
+        window.StartLoading();
+        auto* table = window.findChild<QTableWidget*>();
+        ASSERT_NE(table, nullptr);
+        // All channels are read at once; the shared Czech Television page once.
+        ASSERT_TRUE(WaitUntil([table] { return table->rowCount() > 0; }, 30000));
+        EXPECT_LT(clock.elapsed(), 30000);
+        // No channel shows a programme: each is unavailable or without programmes.
+        for (int row = 0; row < table->rowCount(); ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_TRUE(table->item(row, 2)->text().isEmpty())
+                << table->item(row, 3)->text().toStdString();
+            const QString title = table->item(row, 3)->text();
+            EXPECT_TRUE(title == QStringLiteral("nedostupné") ||
+                        title == QStringLiteral("bez pořadů"))
+                << title.toStdString();
+        }
+        window.grab().save(QString::fromStdString("fault_tv_prohlizec_" +
+                                                  std::string(WebFaultName(fault)) + ".png"));
+    } else {
+        LeafletViewerWindow window(LeafletViewMode::Vypis);
+        window.show();
+        window.StartLoading();
+        ASSERT_TRUE(WaitUntil([&window] { return window.IsLoaded(); }, 30000));
+        EXPECT_LT(clock.elapsed(), 30000);
+        auto* table = window.findChild<QTableWidget*>();
+        ASSERT_NE(table, nullptr);
+        // One line says what went wrong; no goods, no price.
+        EXPECT_EQ(table->rowCount(), 1);
+        for (int row = 0; row < table->rowCount(); ++row)
+            EXPECT_TRUE(table->item(row, 2)->text().isEmpty());
+        EXPECT_FALSE(window.statusBar()->currentMessage().isEmpty());
+        window.grab().save(QString::fromStdString("fault_letak_prohlizec_" +
+                                                  std::string(WebFaultName(fault)) + ".png"));
+    }
+    EXPECT_TRUE(Ini == iniBefore) << "the settings were changed";
+    EXPECT_EQ(Children(), childrenBefore) << "a process was left behind";
+}
+
+std::vector<ViewerRow> AllViewerRows() {
+    std::vector<ViewerRow> rows;
+    for (const Viewer viewer : {Viewer::Television, Viewer::Leaflet})
+        for (const WebFault fault : kFaults)
+            // A leaflet page without goods makes the viewer choose the store in the hidden
+            // browser (its own tests); the lying charset is such a page.
+            if (viewer == Viewer::Television || fault != WebFault::LyingCharset)
+                rows.push_back({viewer, fault});
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewers, ViewerFaultMatrix, ::testing::ValuesIn(AllViewerRows()),
+                         [](const ::testing::TestParamInfo<ViewerRow>& info) {
+                             return ViewerName(info.param.viewer) + "_" +
                                     std::string(WebFaultName(info.param.fault));
                          });
 

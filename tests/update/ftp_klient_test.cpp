@@ -2,6 +2,17 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "common/cp1250.h"
 #include "tests/support/ftp_server.h"
 #include "tests/support/temp_dir.h"
@@ -26,6 +37,63 @@ std::vector<std::pair<std::string, std::int64_t>> Sorted(const TFTP_SeznamSoubor
 }
 
 using Entries = std::vector<std::pair<std::string, std::int64_t>>;
+
+// A loopback server that answers every connection with `talk` (which writes to the socket until
+// it is done or the server stops) and then holds the connection open without a word.
+class HostileServer {
+public:
+    explicit HostileServer(std::function<void(int fd, const std::atomic<bool>& stop)> talk)
+        : talk_(std::move(talk)) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener_, 8);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] {
+            std::vector<int> open;
+            while (!stop_.load()) {
+                pollfd p{listener_, POLLIN, 0};
+                if (::poll(&p, 1, 50) <= 0) continue;
+                const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+                if (fd < 0) continue;
+                open.push_back(fd);
+                talk_(fd, stop_);
+            }
+            for (const int fd : open) ::close(fd);
+        });
+    }
+    ~HostileServer() {
+        stop_ = true;
+        thread_.join();
+        ::close(listener_);
+    }
+    HostileServer(const HostileServer&) = delete;
+    HostileServer& operator=(const HostileServer&) = delete;
+    int port() const { return port_; }
+
+private:
+    std::function<void(int, const std::atomic<bool>&)> talk_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Sends the bytes while the peer takes them, until the server stops; false once the peer is gone.
+bool Send(int fd, std::string_view bytes, const std::atomic<bool>& stop) {
+    while (!bytes.empty() && !stop.load()) {
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, 50) <= 0) continue;
+        const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
 
 } // namespace
 
@@ -98,6 +166,62 @@ TEST(FtpKlient, ASilentServerEndsInitAfterFiveSeconds) {
     EXPECT_GE(clock.elapsed(), 4500);
     EXPECT_LT(clock.elapsed(), 7500);
     EXPECT_FALSE(client.Pripojeno());
+}
+
+// Servers that are no FTP servers, or bad ones: each connection attempt ends within the
+// watchdog's 5 s as a failed connection, whatever the server sends.
+TEST(FtpKlient, HostileServersEndInitAsAFailedConnection) {
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* what;
+        std::function<void(int, const std::atomic<bool>&)> talk;
+    };
+    const std::string megabyte(1 << 20, 'x');
+    const Case cases[] = {
+        {"a web server's answer",
+         [](int fd, const std::atomic<bool>& stop) {
+             Send(fd, "HTTP/1.1 302 Found\r\nLocation: ftp://127.0.0.1/\r\n\r\n", stop);
+         }},
+        {"garbage bytes",
+         [](int fd, const std::atomic<bool>& stop) {
+             std::string garbage;
+             for (int i = 0; i < 65536; ++i) garbage += static_cast<char>((i * 7919) % 256);
+             Send(fd, garbage, stop);
+         }},
+        {"a greeting without end (300 MB)",
+         [&megabyte](int fd, const std::atomic<bool>& stop) {
+             Send(fd, "220-", stop);
+             for (int i = 0; i < 300 && Send(fd, megabyte, stop); ++i) {
+             }
+         }},
+        {"the greeting and then silence",
+         [](int fd, const std::atomic<bool>& stop) { Send(fd, "220 Vitejte\r\n", stop); }},
+        {"a greeting of one byte a second",
+         [](int fd, const std::atomic<bool>& stop) {
+             for (const char c : std::string("220 Vitejte na serveru\r\n")) {
+                 if (!Send(fd, std::string_view(&c, 1), stop)) return;
+                 for (int i = 0; i < 20 && !stop.load(); ++i) std::this_thread::sleep_for(50ms);
+             }
+         }},
+        {"a login refused with an odd code",
+         [](int fd, const std::atomic<bool>& stop) {
+             Send(fd, "220 ok\r\n", stop);
+             char buffer[256];
+             pollfd p{fd, POLLIN, 0};
+             if (::poll(&p, 1, 2000) > 0 && ::recv(fd, buffer, sizeof buffer, 0) > 0)
+                 Send(fd, "999 \xff\xfe\r\n", stop);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostileServer server(c.talk);
+        TFTP_Klient client;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(Connect(client, server.port()), kFtpChybaPripojeni);
+        EXPECT_LT(clock.elapsed(), 7500);
+        EXPECT_FALSE(client.Pripojeno());
+    }
 }
 
 TEST(FtpKlient, AStalledListingEndsAfterFiveSecondsAndDropsTheConnection) {

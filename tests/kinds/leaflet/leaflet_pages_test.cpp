@@ -188,7 +188,7 @@ TEST_F(LeafletPages, PageWithoutGoodsIsAskedForOnceMoreAfterChoosingTheStore) {
 }
 
 TEST_F(LeafletPages, LargePageOfGoodsAndGarbage) {
-    // About 20 MB of goods.
+    // About 20 MB of goods: no more blocks are read than a chapter of any leaflet holds.
     const std::string block = LeafletGoodsBlock({"Jogurt bílý", "Balení 150 g•akce", "9,90", "11"});
     std::string page = "<h2>Platnost</h2>";
     const std::size_t blocks = 20'000'000 / block.size();
@@ -198,9 +198,10 @@ TEST_F(LeafletPages, LargePageOfGoodsAndGarbage) {
     TAlbert_Obj albert;
     std::string name;
     std::int32_t count = -1;
+    ASSERT_GT(blocks, kLeafletMaxGoods);
     EXPECT_EQ(albert.LoadChapterGoods(0, name, count), 0);
-    EXPECT_EQ(count, static_cast<std::int32_t>(blocks));
-    ASSERT_EQ(albert.Zbozi.size(), blocks);
+    EXPECT_EQ(count, static_cast<std::int32_t>(kLeafletMaxGoods));
+    ASSERT_EQ(albert.Zbozi.size(), kLeafletMaxGoods);
     EXPECT_EQ(albert.Zbozi.back().Sleva, 10);
 
     // 20 MB of random bytes with a heading and a block marker now and then.
@@ -216,6 +217,27 @@ TEST_F(LeafletPages, LargePageOfGoodsAndGarbage) {
     EXPECT_EQ(code, 1); // the first block has no picture
     EXPECT_EQ(albert.Zbozi.size(), static_cast<std::size_t>(count));
     EXPECT_GT(count, 100);
+}
+
+TEST_F(LeafletPages, AContentsListOfAHundredThousandKeepsTheNamesOfTheFirstOnly) {
+    std::vector<std::string> chapters;
+    for (int i = 0; i < 100'000; ++i) chapters.push_back("Kapitola " + std::to_string(i));
+    Serve(LeafletChapterPage(chapters, "Platnost", {{"Rohlík"}}));
+    TAlbert_Obj albert;
+    EXPECT_EQ(albert.LoadChapters(), 100'000); // every listed chapter counts
+    ASSERT_EQ(albert.Kapitoly.size(), kLeafletMaxListedChapters);
+    EXPECT_EQ(albert.ChapterName(static_cast<std::int32_t>(kLeafletMaxListedChapters) - 1),
+              "Kapitola " + std::to_string(kLeafletMaxListedChapters - 1));
+    EXPECT_EQ(albert.ChapterName(static_cast<std::int32_t>(kLeafletMaxListedChapters)), "");
+    EXPECT_EQ(albert.Klavesy[9], 9);
+
+    // A name of a megabyte: only its start is kept.
+    Serve(LeafletChapterPage({std::string(1'000'000, 'A'), "Maso"}, "Platnost", {{"Rohlík"}}));
+    EXPECT_EQ(albert.LoadChapters(), 2);
+    EXPECT_GT(albert.ChapterName(0).size(), 1000u);
+    EXPECT_LE(albert.ChapterName(0).size(), 4096u);
+    EXPECT_EQ(albert.ChapterName(0).find_first_not_of('A'), std::string::npos);
+    EXPECT_EQ(albert.ChapterName(1), "Maso");
 }
 
 } // namespace

@@ -149,6 +149,43 @@ TEST_F(Browser, APageThatNeverLoadsEndsWithTheTimeout) {
     }
 }
 
+// Pages that fight the hidden browser: a script that never ends, a storm of dialogs, a page
+// that keeps loading for ever. Each wait ends within the download time (2 s here, with room for
+// a slow machine) with nothing returned, or with the store's page where the links could still be
+// read.
+TEST_F(Browser, HostilePagesEndWithinTheDownloadTime) {
+    struct Case {
+        const char* what;
+        std::string page;
+    };
+    const Case cases[] = {
+        {"endless script", "<html><body><a href=\"/prodejna?id=0\">Brno Veveří</a><script>\n"
+                           "for (;;) {}\n</script></body></html>"},
+        {"alert storm", "<html><body><a href=\"/prodejna?id=0\">Brno Veveří</a><script>\n"
+                        "for (var i = 0; i < 100000; ++i) alert('Pozor ' + i);\n"
+                        "setInterval(function () { alert('znovu'); confirm('opravdu?'); }, 1);\n"
+                        "</script></body></html>"},
+        {"loads for ever", "<html><body><a href=\"/prodejna?id=0\">Brno Veveří</a>"
+                           "<img src=\"/nikdy\"><iframe src=\"/nikdy2\"></iframe>"
+                           "<script>setInterval(function () { var i = document.createElement("
+                           "'img'); i.src = '/nikdy?' + Math.random(); document.body."
+                           "appendChild(i); }, 100);</script></body></html>"},
+    };
+    server.stall("/nikdy");
+    server.stall("/nikdy2");
+    SetDownloadTimeouts(1s, 2s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.page("/aktualni-letaky", c.page, kUtf8Html);
+        std::string html = "zbytek";
+        QElapsedTimer clock;
+        clock.start();
+        ClickStoreLink(server.base(), html, "Brno Veveří"_cz);
+        EXPECT_LT(clock.elapsed(), 15'000);
+        EXPECT_TRUE(html.empty() || html == "<p>Leták prodejny vybrán</p>"_cz) << html;
+    }
+}
+
 // The browser and the downloads share one cookie store: what the downloads hold goes with the
 // browser's requests, and what the store's page sets (by its answer or by its script) goes with
 // the downloads that follow.
