@@ -7,6 +7,7 @@
 #include "common/string_routines.h"
 #include "db/sql.h"
 
+#include <cmath>
 #include <tuple>
 
 namespace {
@@ -33,6 +34,11 @@ std::int32_t CountRows(TSQL& sql, const std::string& statement) {
     return SqlQuery(sql, statement) == 0 ? sql.RowCount : 0;
 }
 
+// The condition "still to come, and not later than any plan reaches" on the column `datum`.
+std::string Upcoming(const TSQL& sql, const std::string& from, TDateTime now) {
+    return "datum>=" + from + " and datum<" + SqlQuote(sql, DateToSqlText(PlannedDatesEnd(now)));
+}
+
 void ReadPerson(TSQL& sql, const std::string& now, TDateTime nowTime, TPortalPerson& person) {
     const std::string login = SqlQuote(sql, person.Login);
     if (SqlQuery(sql, "select id,vstup from login where login=" + login +
@@ -45,9 +51,10 @@ void ReadPerson(TSQL& sql, const std::string& now, TDateTime nowTime, TPortalPer
                              : -1;
     }
     const std::string unread = "not(" + ListHoldsLogin(sql, "precteno", person.Login) + ")";
-    person.Events = CountRows(sql, "select id from akce where datum>=" + now + " and " + unread);
+    const std::string upcoming = Upcoming(sql, now, nowTime);
+    person.Events = CountRows(sql, "select id from akce where " + upcoming + " and " + unread);
     person.Exams =
-        CountRows(sql, "select id from zkousky where datum>=" + now + " and " +
+        CountRows(sql, "select id from zkousky where " + upcoming + " and " +
                            ListHoldsLogin(sql, "osoby", person.Login) + " and " + unread);
 }
 
@@ -55,6 +62,10 @@ void ReadPerson(TSQL& sql, const std::string& now, TDateTime nowTime, TPortalPer
 
 bool PlausibleLoginDate(TDateTime date, TDateTime now) {
     return date >= EncodeDate(1990, 1, 1) && DaysBetween(now, date) >= 0;
+}
+
+TDateTime PlannedDatesEnd(TDateTime now) {
+    return EncodeDate(DecodeDate(now).year + 6, 1, 1);
 }
 
 std::string ListHoldsLogin(const TSQL& sql, const std::string& column, const std::string& login) {
@@ -74,19 +85,28 @@ int ReadPortal(TSQL& sql, const std::string& ownLogin, TDateTime now, TPortalDat
         TPortalPerson person;
         person.Login = SqlValue(sql, r, 0);
         person.Name = SqlValue(sql, r, 1) + " " + SqlValue(sql, r, 2);
+        // A row with neither a login nor a name (NULL in both) is nobody's: it is left out.
+        if (person.Login.empty() && person.Name == " ") continue;
         person.LastLogin = SqlValue(sql, r, 3);
         std::tie(person.LastDate, person.LastTime) = SplitAtFirstSpace(person.LastLogin);
         data.Persons.push_back(std::move(person));
     }
+    if (data.Persons.empty()) return kPortalNoLogins;
 
     data.UnreadMessages = CountRows(sql, "select id from chat where not(" +
                                              ListHoldsLogin(sql, "precteno", ownLogin) + ")");
     const std::string nowText = SqlQuote(sql, SqlDateTimeText(now));
     for (TPortalPerson& person : data.Persons) ReadPerson(sql, nowText, now, person);
     data.CalendarChanges = CountRows(sql, "select id from kalendar_log");
-    if (SqlQuery(sql, "select id,datum,cas from zkousky where datum>=" +
-                          SqlQuote(sql, DateToSqlText(now)) + " order by datum,cas limit 3") == 0)
-        for (int r = 0; r < sql.RowCount; ++r)
+    if (SqlQuery(sql, "select id,datum,cas from zkousky where " +
+                          Upcoming(sql, SqlQuote(sql, DateToSqlText(now)), now) +
+                          " order by datum,cas limit 3") == 0)
+        for (int r = 0; r < sql.RowCount; ++r) {
+            // The statement has left out every other date already; this holds whatever the
+            // server made of the condition.
+            const TDateTime date = SqlDateToDate(SqlValue(sql, r, 1));
+            if (date < std::trunc(now) || date >= PlannedDatesEnd(now)) continue;
             data.NearestExams.push_back({SqlValue(sql, r, 1), SqlValue(sql, r, 2)});
+        }
     return 0;
 }

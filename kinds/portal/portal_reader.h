@@ -39,7 +39,7 @@ inline constexpr int kPortalPersons = 10;
 // Codes of ReadPortal besides 0.
 enum : int {
     kPortalLoginsFailed = 4, // the query of the logins failed
-    kPortalNoLogins = 5,     // nobody has ever logged in
+    kPortalNoLogins = 5,     // nobody has ever logged in (or no login row can be read)
 };
 
 // Reads everything from the open portal database. `ownLogin` is the program user's portal login
@@ -51,6 +51,11 @@ int ReadPortal(TSQL& sql, const std::string& ownLogin, TDateTime now, TPortalDat
 // A login date that can have been: a date from 1990 on and not after `now`. The database may hold
 // any date ("0000-00-00", "9999-12-31"); another counts as unreadable.
 bool PlausibleLoginDate(TDateTime date, TDateTime now);
+
+// Events and exams are planned for the current school year, a few years ahead at the most: one
+// on or after this day (the first day of the sixth year after `now`'s) is a placeholder such as
+// "9999-12-31" and counts as unreadable.
+TDateTime PlannedDatesEnd(TDateTime now);
 
 // The statement condition "column holds `login` in its comma-enclosed list": the login is put
 // into a like pattern with its wildcards and quotes escaped, so any login selects its own rows

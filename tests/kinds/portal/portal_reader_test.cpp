@@ -24,18 +24,23 @@ CREATE TABLE kalendar_log (id INT AUTO_INCREMENT PRIMARY KEY);
 )";
 
 // "jan_n" and "janxn" differ where a like pattern has a wildcard; 'x" or ""="' would select every
-// login's rows if it got into a statement between double quotes as it is.
+// login's rows if it got into a statement between double quotes as it is. The newest login row
+// has NULL for its login (and so no name): nobody's, left out. An event and an exam in the year
+// 9999 are placeholders, not plans: neither counted nor the nearest.
 const char* const kLogins = R"(
-INSERT INTO login (login, vstup) VALUES
+INSERT INTO login (login, vstup) VALUES (NULL, '2026-12-12 12:00:00'),
     ('o''hara', '2026-12-11 20:15:00'), ('o''hara', '2026-12-10 08:00:00'),
     ('jan_n', '2026-12-09 10:00:00'),
     ('janxn', '2026-12-08 10:00:00'), ('janxn', '2026-12-03 10:00:00'),
     ('x" or ""="', '2026-12-07 10:00:00');
 INSERT INTO chat (precteno) VALUES (',janxn,');
 INSERT INTO akce (datum, precteno) VALUES
-    ('2026-12-20 18:00:00', ',janxn,'), ('2026-12-21 18:00:00', ',o''hara,');
+    ('2026-12-20 18:00:00', ',janxn,'), ('2026-12-21 18:00:00', ',o''hara,'),
+    ('9999-12-31 23:59:59', '');
 INSERT INTO zkousky (datum, cas, osoby, precteno) VALUES
-    ('2026-12-14', '08:00:00', ',o''hara,jan_n,', ''), ('2026-12-15', '08:00:00', ',janxn,', '');
+    ('2026-12-14', '08:00:00', ',o''hara,jan_n,', ''), ('2026-12-15', '08:00:00', ',janxn,', ''),
+    ('9999-12-31', '08:00:00', ',o''hara,jan_n,janxn,', ''),
+    ('2032-01-01', '08:00:00', ',o''hara,jan_n,janxn,', '');
 )";
 
 class PortalReader : public ::testing::Test {
@@ -82,6 +87,8 @@ TEST_F(PortalReader, EveryLoginSelectsExactlyItsOwnRows) {
         EXPECT_EQ(person.Events, expected[i].events);
         EXPECT_EQ(person.Exams, expected[i].exams);
     }
+    ASSERT_EQ(data.NearestExams.size(), 2u);
+    EXPECT_EQ(data.NearestExams[1].Date, "2026-12-15");
 }
 
 TEST_F(PortalReader, OnlyTheLoginsQueryFailingEndsTheReading) {
@@ -93,6 +100,9 @@ TEST_F(PortalReader, OnlyTheLoginsQueryFailingEndsTheReading) {
     const Case cases[] = {
         {"no tables", "", kPortalLoginsFailed},
         {"nobody logged in", kTables, kPortalNoLogins},
+        {"only logins with NULL in every cell",
+         std::string(kTables) + "INSERT INTO login (login, vstup) VALUES (NULL, NULL);",
+         kPortalNoLogins},
         // Only the logins: every other count stays 0, the gaps are still read.
         {"logins only",
          "CREATE TABLE login (id INT AUTO_INCREMENT PRIMARY KEY, login VARCHAR(30), vstup "
