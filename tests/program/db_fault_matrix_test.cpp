@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -24,6 +25,8 @@
 #include "common/cp1250.h"
 #include "db/local_server.h"
 #include "db/sql.h"
+#include "kinds/portal/portal_drawing.h"
+#include "kinds/portal/portal_kind.h"
 #include "settings/ini.h"
 #include "tests/db/db_test_support.h"
 #include "tests/kinds/portal/portal_database.h"
@@ -209,6 +212,27 @@ std::vector<std::string> Children() {
     return children;
 }
 
+// What the portal makes of rows it cannot read: NULL in every login row is nobody's login (the
+// kind's error, no empty row); logins, events and exams dated 0000-00-00 or 9999-12-31 give
+// neither a day, nor a count, nor a nearest exam, on the screen or in the speech.
+void ExpectNothingImpossibleFromThePortal(TForm1& form, DbFault fault,
+                                          const std::vector<std::string>& items) {
+    if (fault == DbFault::Nulls) {
+        EXPECT_EQ(items.front(), "chyba.wav");
+        return;
+    }
+    if (fault != DbFault::Dates) return;
+    const TPortalData& data = ShownKind<PortalKind>(form).Data;
+    EXPECT_FALSE(data.Persons.empty());
+    for (const TPortalPerson& person : data.Persons) {
+        SCOPED_TRACE(person.Login);
+        EXPECT_EQ(PortalDateLabel(person.LastDate, Today()).find("9999"), std::string::npos);
+        EXPECT_EQ(person.Events + person.Exams, 0);
+    }
+    EXPECT_TRUE(data.NearestExams.empty());
+    EXPECT_EQ(std::count(items.begin(), items.end(), "_nejbilzsi_zkouska.snd"), 0);
+}
+
 struct Row {
     std::size_t kind;
     DbFault fault;
@@ -302,6 +326,8 @@ TEST_P(DbFaultMatrix, EndsInTimeWithTheCzechErrorAndLeavesNothingBehind) {
         EXPECT_EQ(form.canvasImage().width(),
                   static_cast<int>(std::nearbyint(extent.width() * 1.1)) + 30);
     }
+    if (std::string(kind.name) == "MARELA")
+        ExpectNothingImpossibleFromThePortal(form, fault, items);
     f.SaveScreenshot(std::string("dbfault_") + kind.name + "_" + DbFaultName(fault) + ".png");
 
     for (const auto& [name, bytes] : settingsBefore)
