@@ -41,11 +41,13 @@ std::string Upcoming(const TSQL& sql, const std::string& from, TDateTime now) {
 
 void ReadPerson(TSQL& sql, const std::string& now, TDateTime nowTime, TPortalPerson& person) {
     const std::string login = SqlQuote(sql, person.Login);
+    // The gap between the two newest logins; a single login is "the same day". Either only when
+    // every day it is drawn from can have been.
     if (SqlQuery(sql, "select id,vstup from login where login=" + login +
                           " order by vstup desc  limit 2") == 0 &&
-        sql.RowCount == 2) {
+        sql.RowCount >= 1) {
         const TDateTime newer = SqlDateToDate(SqlValue(sql, 0, 1));
-        const TDateTime older = SqlDateToDate(SqlValue(sql, 1, 1));
+        const TDateTime older = sql.RowCount == 2 ? SqlDateToDate(SqlValue(sql, 1, 1)) : newer;
         person.GapDays = PlausibleLoginDate(newer, nowTime) && PlausibleLoginDate(older, nowTime)
                              ? DaysBetween(newer, older)
                              : -1;

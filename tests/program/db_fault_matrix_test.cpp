@@ -227,6 +227,7 @@ void ExpectNothingImpossibleFromThePortal(TForm1& form, DbFault fault,
     for (const TPortalPerson& person : data.Persons) {
         SCOPED_TRACE(person.Login);
         EXPECT_EQ(PortalDateLabel(person.LastDate, Today()).find("9999"), std::string::npos);
+        EXPECT_EQ(person.GapDays, -1); // every login is on day zero or in the year 9999
         EXPECT_EQ(person.Events + person.Exams, 0);
     }
     EXPECT_TRUE(data.NearestExams.empty());
