@@ -30,6 +30,13 @@ TestFtpServer::TestFtpServer(const TestFtpFaults& faults) : process_(std::make_u
     if (faults.stallNameList) arguments << "--stall-nlst";
     if (faults.trickleRate > 0)
         arguments << "--trickle-retr" << QString::number(faults.trickleRate);
+    const auto names = [&](const char* option, const std::vector<std::string>& list) {
+        for (const std::string& name : list) arguments << option << QString::fromStdString(name);
+    };
+    names("--trickle-only", faults.trickleOnly);
+    names("--cut-retr", faults.cutRetr);
+    names("--silent-retr", faults.silentRetr);
+    names("--oversize-retr", faults.oversizeRetr);
     if (!faults.tlsCertificate.empty())
         arguments << "--tls-required" << QString::fromStdString(faults.tlsCertificate);
     process_->setStandardOutputFile(QProcess::nullDevice());

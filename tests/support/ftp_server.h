@@ -2,7 +2,7 @@
 // A real FTP server (pyftpdlib under /usr/bin/python3) on a free loopback port, serving a fresh
 // temporary folder, from construction until destruction. Faults can be asked for: a SIZE refused
 // for some names, a file whose download is refused, a name list that never answers, downloads
-// that trickle.
+// that trickle, and downloads cut in the middle, silent or far longer than the file.
 //
 //   TestFtpServer ftp;
 //   ftp.write("www/soft/update.ini", "a.txt=2016-05-02\r\n");
@@ -21,11 +21,15 @@
 class QProcess;
 
 struct TestFtpFaults {
-    std::vector<std::string> refuseSize; // SIZE of these names is answered with 502
-    std::vector<std::string> failRetr;   // downloading these names is refused
-    bool stallNameList = false;          // NLST is never answered
-    int trickleRate = 0;                 // downloads go at this many bytes a second (0: at once)
-    std::string tlsCertificate;          // PEM with certificate and key: explicit FTPS only
+    std::vector<std::string> refuseSize;  // SIZE of these names is answered with 502
+    std::vector<std::string> failRetr;    // downloading these names is refused
+    bool stallNameList = false;           // NLST is never answered
+    int trickleRate = 0;                  // downloads go at this many bytes a second (0: at once)
+    std::vector<std::string> trickleOnly; // with trickleRate: only downloads of these names trickle
+    std::vector<std::string> cutRetr;     // half of the file, then a close reported as complete
+    std::vector<std::string> silentRetr;  // the data connection opens and never sends a byte
+    std::vector<std::string> oversizeRetr; // the file and then 300 MB more
+    std::string tlsCertificate;            // PEM with certificate and key: explicit FTPS only
 };
 
 class TestFtpServer {

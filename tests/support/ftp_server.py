@@ -3,7 +3,11 @@
 
 Serves --root to one user, listens on a free port of 127.0.0.1 and writes that port to
 --port-file once it accepts connections. Faults on request: --refuse-size NAME answers SIZE for
-that name with 502, --fail-retr NAME refuses to send that file, --stall-nlst never answers NLST, --trickle-retr RATE sends every download at RATE bytes a second,
+that name with 502, --fail-retr NAME refuses to send that file, --stall-nlst never answers NLST,
+--trickle-retr RATE sends every download at RATE bytes a second (with --trickle-only NAME only the
+downloads of those names), --cut-retr NAME sends the first half of that file and closes the data
+connection as if it were complete, --silent-retr NAME opens the data connection for that file and
+never sends a byte, --oversize-retr NAME sends that file followed by 300 MB more than its size,
 --tls-required PEM serves explicit FTPS only (certificate and key in PEM; its TLS data
 connections do not take libcurl's resumed sessions, so only the control connection is usable).
 """
@@ -13,8 +17,24 @@ import os
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler, ThrottledDTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler, TLS_FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
+
+
+class Oversize:
+    """The file's bytes, then 300 MB more."""
+
+    def __init__(self, fd):
+        self.fd = fd
+        self.extra = 300 * 1024 * 1024
+
+    def more(self):
+        data = self.fd.read(65536) if not self.fd.closed else b""
+        if data:
+            return data
+        n = min(65536, self.extra)
+        self.extra -= n
+        return b"x" * n
 
 
 def main():
@@ -27,6 +47,10 @@ def main():
     parser.add_argument("--fail-retr", action="append", default=[])
     parser.add_argument("--stall-nlst", action="store_true")
     parser.add_argument("--trickle-retr", type=int, default=0)
+    parser.add_argument("--trickle-only", action="append", default=[])
+    parser.add_argument("--cut-retr", action="append", default=[])
+    parser.add_argument("--silent-retr", action="append", default=[])
+    parser.add_argument("--oversize-retr", action="append", default=[])
     parser.add_argument("--tls-required", metavar="PEM")
     args = parser.parse_args()
     logging.basicConfig(level=logging.ERROR)
@@ -40,13 +64,33 @@ def main():
                 return
             return super().ftp_SIZE(path)
 
+        trickle_now = not args.trickle_only
+
         def ftp_RETR(self, file):
-            if os.path.basename(file) in args.fail_retr:
+            name = os.path.basename(file)
+            if args.trickle_only:
+                self.trickle_now = name in args.trickle_only
+            if name in args.fail_retr:
                 self.respond("550 Not allowed.")
                 return
+            if name in args.cut_retr:
+                with open(file, "rb") as f:
+                    data = f.read()
+                # The data connection closes after half, and the reply says all went well.
+                self.push_dtp_data(data[: len(data) // 2], cmd="RETR")
+                return file
+            if name in args.silent_retr:
+                self.respond("150 File status okay. About to open data connection.")
+                return  # the data connection stays open and idle
+            if name in args.oversize_retr:
+                fd = open(file, "rb")
+                self.push_dtp_data(Oversize(fd), isproducer=True, file=fd, cmd="RETR")
+                return file
             return super().ftp_RETR(file)
 
         def ftp_NLST(self, path):
+            if args.trickle_only:
+                self.trickle_now = False
             if args.stall_nlst:
                 return  # the reply never comes
             return super().ftp_NLST(path)
@@ -58,6 +102,11 @@ def main():
 
         class Trickle(ThrottledDTPHandler):
             write_limit = args.trickle_retr
+
+            def send(self, data):
+                if self.cmd_channel.trickle_now:
+                    return super().send(data)
+                return DTPHandler.send(self, data)
 
         Handler.dtp_handler = Trickle
     if args.tls_required:

@@ -2,6 +2,8 @@
 #include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <map>
 #include <thread>
 #include <unistd.h>
 
@@ -279,6 +281,77 @@ TEST(Aktualizace, ADownloadOfAnotherSizeChangesNothing) {
         for (const char* name : {"hlasovnik.ex_", "Program.ex_", "libhl.so.1.dl_", "update.dat"})
             EXPECT_FALSE(fs::exists(pf / name)) << name;
     }
+}
+
+// Every file of the folder below it (but the log) with its bytes and permissions.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (auto it = fs::recursive_directory_iterator(folder);
+         it != fs::recursive_directory_iterator(); ++it) {
+        const std::string name = fs::relative(it->path(), folder).string();
+        if (name == "log") {
+            it.disable_recursion_pending();
+            continue;
+        }
+        const auto perms = static_cast<int>(it->symlink_status().permissions());
+        files[name] = std::to_string(perms) + (it->is_regular_file() ? ":" + ReadBytes(*it) : "/");
+    }
+    return files;
+}
+
+// A server that misbehaves while one file downloads: the apply gives up within the stall limit,
+// reports the failed download, and leaves the program folder as it was (no backup, no staging,
+// no partial file); the log says which download failed.
+TEST(Aktualizace, AServerThatMisbehavesDuringADownloadChangesNothing) {
+    struct Case {
+        const char* what;
+        TestFtpFaults faults;
+    };
+    const std::vector<std::string> words = {"Slova.txt"};
+    std::vector<Case> cases(4);
+    cases[0].what = "data connection closed after half, reported as complete";
+    cases[0].faults.cutRetr = words;
+    cases[1].what = "one byte a second";
+    cases[1].faults.trickleRate = 1;
+    cases[1].faults.trickleOnly = words;
+    cases[2].what = "data connection open and silent";
+    cases[2].faults.silentRetr = words;
+    cases[3].what = "300 MB more than the listed size";
+    cases[3].faults.oversizeRetr = words;
+    // The stall limit the hostile download is given up after.
+    TFTP_Klient::NastavitLimity(5s, 2s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UpdateSite site(c.faults);
+        OldAndNew(site);
+        // Large enough to be on its way when the server misbehaves; the fourth of five downloads.
+        site.onServer("Slova.txt", std::string(256 * 1024, 'w'));
+        TAktualizaceSoftware update;
+        Handover handover;
+        handover.install(update);
+        ASSERT_EQ(site.check(update), 5);
+        const fs::path pf = site.program.path();
+        const auto before = Snapshot(pf);
+
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(update.Aktualizace(nullptr, false), kAktualizaceStazeni);
+        const auto took = std::chrono::steady_clock::now() - start;
+        // Given up after the 2 s stall limit; the rest of the apply is quick. Without the floor
+        // rate and the download's bound the trickle would take days, the silent one for ever.
+        EXPECT_LT(took, 20s);
+        std::cout << "[ row ] " << c.what << ": "
+                  << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms\n";
+
+        EXPECT_FALSE(handover.ended);
+        EXPECT_EQ(Snapshot(pf), before);
+        EXPECT_EQ(FoldersStartingWith(pf, "_"), std::vector<std::string>{});
+        const std::string log = ReadBytes(pf / "log" / (Cp1250ToUtf8(ComputerName()) + "_ftp.log"));
+        EXPECT_NE(log.find("Aktualizace: OK: FTP.FromFTP(libhl.so.1,"), std::string::npos);
+        EXPECT_NE(log.find("Aktualizace: chyba: FTP.FromFTP(Slova.txt,_New_" + Today10() +
+                           "/Slova.txt,262144)"),
+                  std::string::npos);
+    }
+    TFTP_Klient::NastavitLimity(5s, 30s);
 }
 
 // A final copy refused (a folder stands where the staged program file must go): the error box
