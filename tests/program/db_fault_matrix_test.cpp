@@ -33,6 +33,7 @@
 #include "tests/kinds/weather/weather_fixture.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/http_server.h"
+#include "tests/support/leftovers.h"
 #include "tests/support/tcp_proxy.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/window/form_fixture.h"
@@ -194,24 +195,6 @@ bool Change(const std::string& database, const std::vector<std::string>& stateme
     return RunScript(database, script);
 }
 
-// Every file of the folder with its bytes.
-std::map<std::string, std::string> Files(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file()) files[entry.path().filename()] = ReadBytes(entry.path());
-    return files;
-}
-
-// The child processes of this process (of all its threads).
-std::vector<std::string> Children() {
-    std::vector<std::string> children;
-    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
-        std::ifstream in(task.path() / "children");
-        for (std::string pid; in >> pid;) children.push_back(pid);
-    }
-    return children;
-}
-
 // What the portal makes of rows it cannot read: NULL in every login row is nobody's login (the
 // kind's error, no empty row); logins, events and exams dated 0000-00-00 or 9999-12-31 give
 // neither a day, nor a count, nor a nearest exam, on the screen or in the speech.
@@ -306,8 +289,8 @@ TEST_P(DbFaultMatrix, EndsInTimeWithTheCzechErrorAndLeavesNothingBehind) {
     TIni ini;
     ini.Obecne.Asynchro = true;
     ASSERT_EQ(UlozIni(ini, f.programFolder()), 0);
-    const auto settingsBefore = Files(f.programFolder());
-    const auto childrenBefore = Children();
+    const auto settingsBefore = FolderFiles(f.programFolder());
+    const auto childrenBefore = ChildProcesses();
     SetClock(kind.now);
 
     QElapsedTimer clock;
@@ -333,7 +316,7 @@ TEST_P(DbFaultMatrix, EndsInTimeWithTheCzechErrorAndLeavesNothingBehind) {
 
     for (const auto& [name, bytes] : settingsBefore)
         EXPECT_EQ(ReadBytes(f.programFolder() / name), bytes) << name << " was written";
-    EXPECT_EQ(Children(), childrenBefore) << "a process was left behind";
+    EXPECT_EQ(ChildProcesses(), childrenBefore) << "a process was left behind";
     proxy.reset();
     DropDatabase(kind.database);
 }
@@ -377,8 +360,8 @@ TEST_P(ForecastFaultMatrix, EndsInTimeAndLeavesNothingBehind) {
     TIni ini;
     ini.Obecne.Asynchro = true;
     ASSERT_EQ(UlozIni(ini, f.programFolder()), 0);
-    const auto settingsBefore = Files(f.programFolder());
-    const auto childrenBefore = Children();
+    const auto settingsBefore = FolderFiles(f.programFolder());
+    const auto childrenBefore = ChildProcesses();
     SetClock(kind.now);
 
     QElapsedTimer clock;
@@ -394,7 +377,7 @@ TEST_P(ForecastFaultMatrix, EndsInTimeAndLeavesNothingBehind) {
 
     for (const auto& [name, bytes] : settingsBefore)
         EXPECT_EQ(ReadBytes(f.programFolder() / name), bytes) << name << " was written";
-    EXPECT_EQ(Children(), childrenBefore) << "a process was left behind";
+    EXPECT_EQ(ChildProcesses(), childrenBefore) << "a process was left behind";
     DropDatabase(kind.database);
 }
 

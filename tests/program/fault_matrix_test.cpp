@@ -32,6 +32,7 @@
 #include "kinds/television/viewer/overview_window.h"
 #include "settings/ini.h"
 #include "tests/support/fault_server.h"
+#include "tests/support/leftovers.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/window/form_fixture.h"
 
@@ -90,24 +91,6 @@ const std::vector<WebFault> kFaults = {
     WebFault::GzipBomb, WebFault::LyingCharset,
 };
 
-// Every file of the folder with its bytes.
-std::map<std::string, std::string> Files(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file()) files[entry.path().filename()] = ReadBytes(entry.path());
-    return files;
-}
-
-// The child processes of this process (of all its threads).
-std::vector<std::string> Children() {
-    std::vector<std::string> children;
-    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
-        std::ifstream in(task.path() / "children");
-        for (std::string pid; in >> pid;) children.push_back(pid);
-    }
-    return children;
-}
-
 struct Row {
     std::size_t kind;
     WebFault fault;
@@ -133,8 +116,8 @@ TEST_P(FaultMatrix, EndsInTimeWithTheCzechErrorAndLeavesNothingBehind) {
     TIni ini;
     ini.Obecne.Asynchro = true;
     ASSERT_EQ(UlozIni(ini, f.programFolder()), 0);
-    const auto settingsBefore = Files(f.programFolder());
-    const auto childrenBefore = Children();
+    const auto settingsBefore = FolderFiles(f.programFolder());
+    const auto childrenBefore = ChildProcesses();
 
     QElapsedTimer clock;
     clock.start();
@@ -156,7 +139,7 @@ TEST_P(FaultMatrix, EndsInTimeWithTheCzechErrorAndLeavesNothingBehind) {
 
     for (const auto& [name, bytes] : settingsBefore)
         EXPECT_EQ(ReadBytes(f.programFolder() / name), bytes) << name << " was written";
-    EXPECT_EQ(Children(), childrenBefore) << "a process was left behind";
+    EXPECT_EQ(ChildProcesses(), childrenBefore) << "a process was left behind";
 }
 
 std::vector<Row> AllRows() {
@@ -229,7 +212,7 @@ TEST_P(ViewerFaultMatrix, EndsInTimeWithEverySiteSaidToFail) {
     servers.Web.CasStahovani = 2;
     SetServers(servers);
     const TIni iniBefore = Ini;
-    const auto childrenBefore = Children();
+    const auto childrenBefore = ChildProcesses();
 
     QElapsedTimer clock;
     clock.start();
@@ -271,7 +254,7 @@ TEST_P(ViewerFaultMatrix, EndsInTimeWithEverySiteSaidToFail) {
                                                   std::string(WebFaultName(fault)) + ".png"));
     }
     EXPECT_TRUE(Ini == iniBefore) << "the settings were changed";
-    EXPECT_EQ(Children(), childrenBefore) << "a process was left behind";
+    EXPECT_EQ(ChildProcesses(), childrenBefore) << "a process was left behind";
 }
 
 std::vector<ViewerRow> AllViewerRows() {
