@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up benchmark: `hlasovnik HODINY` to its first painted frame against a minimal frameless Qt
-# window drawing a circle, in the same run, on Xvfb at 1920 × 1080. Builds an optimised tree in
-# build-bench/ (without the sanitizers) and prints the times, peak memories and their ratios.
+# window drawing a circle, in the same run, and the time to the first phrase handed to playback
+# for HODINY and for MHD (sample portal on a loopback port), on Xvfb at 1920 × 1080. Builds an
+# optimised tree in build-bench/ (without the sanitizers) and prints the medians and their ratios.
 # Usage: [HL_BENCH_BUILD=folder] bench/startup.sh [benchmark options…]
 set -euo pipefail
 cd "$(dirname "$0")/.."
