@@ -2,93 +2,98 @@
 
 #include <QString>
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <iconv.h>
 
 namespace {
 
-// Owns an iconv descriptor for one conversion.
-class Iconv {
+// The code point of the well-formed UTF-8 sequence at `at` (at most `left` bytes) and its length;
+// a length of 0 when no well-formed sequence starts there (the same rules as IsValidUtf8).
+struct Decoded {
+    char32_t cp = 0;
+    std::size_t length = 0;
+};
+
+Decoded DecodeUtf8(const unsigned char* at, std::size_t left) {
+    const unsigned char b = at[0];
+    if (b < 0x80) return {b, 1};
+    std::size_t length;
+    char32_t cp;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+        cp = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+        length = 3;
+        cp = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        cp = b & 0x07;
+    } else {
+        return {};
+    }
+    if (length > left) return {};
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((at[k] & 0xC0) != 0x80) return {};
+        cp = (cp << 6) | (at[k] & 0x3F);
+    }
+    if ((length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+        (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+        return {};
+    return {cp, length};
+}
+
+// The Windows-1250 byte of each code point from U+00A0 to U+2122 the code page has (0 elsewhere
+// and for the rest), made once from the code page's table.
+class EncodeTable {
 public:
-    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-    ~Iconv() {
-        if (valid()) iconv_close(cd_);
-    }
-    Iconv(const Iconv&) = delete;
-    Iconv& operator=(const Iconv&) = delete;
-    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    static constexpr char32_t kFirst = 0xA0;
+    static constexpr char32_t kLast = 0x2122;
 
-    // Converts the whole input; each input sequence the target cannot take is replaced by
-    // `replacement` and skipped by `skip(position)` bytes.
-    template <typename Skip> std::string run(std::string_view in, char replacement, Skip skip) {
-        std::string out;
-        if (!valid()) return out;
-        out.reserve(in.size() + in.size() / 2 + 16);
-        char* src = const_cast<char*>(in.data());
-        size_t srcLeft = in.size();
-        char buffer[4096];
-        while (srcLeft > 0) {
-            char* dst = buffer;
-            size_t dstLeft = sizeof buffer;
-            const size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
-            out.append(buffer, static_cast<size_t>(dst - buffer));
-            if (r == static_cast<size_t>(-1)) {
-                if (errno == E2BIG) continue;
-                // EILSEQ or EINVAL: replace the offending sequence and go on.
-                out.push_back(replacement);
-                const size_t n = std::min(srcLeft, skip(src, srcLeft));
-                src += n;
-                srcLeft -= n;
-                iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-            }
+    EncodeTable() {
+        for (std::size_t i = 0; i < cp1250::kHighTable.size(); ++i) {
+            const char32_t cp = cp1250::kHighTable[i];
+            if (cp >= kFirst && cp <= kLast)
+                bytes_[cp - kFirst] = static_cast<unsigned char>(0x80 + i);
         }
-        return out;
     }
-
-    // Converts the text into its own storage, for a conversion whose output never takes more
-    // bytes than its input (UTF-8 to a single-byte code page): each piece goes through a small
-    // buffer and is written back behind what has been read. Each input sequence the target cannot
-    // take is replaced by `replacement` and skipped by `skip(position)` bytes.
-    template <typename Skip> void runInPlace(std::string& text, char replacement, Skip skip) {
-        if (!valid()) return;
-        std::size_t read = 0;
-        std::size_t written = 0;
-        char buffer[4096];
-        while (read < text.size()) {
-            char* const start = text.data() + read;
-            char* src = start;
-            size_t srcLeft = std::min(text.size() - read, sizeof buffer);
-            const bool toEnd = srcLeft == text.size() - read;
-            char* dst = buffer;
-            size_t dstLeft = sizeof buffer;
-            const size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
-            size_t produced = static_cast<size_t>(dst - buffer);
-            size_t consumed = static_cast<size_t>(src - start);
-            // A sequence the piece cuts in two is read again with the next piece; one that the
-            // target lacks, or that the text ends in, is replaced.
-            if (r == static_cast<size_t>(-1) && (errno == EILSEQ || toEnd || consumed == 0)) {
-                buffer[produced++] = replacement;
-                consumed += std::min(text.size() - read - consumed, skip(src, srcLeft));
-                iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-            }
-            std::memmove(text.data() + written, buffer, produced);
-            written += produced;
-            read += consumed;
-        }
-        text.resize(written);
+    // The byte, or -1 when the code page lacks the character.
+    int Byte(char32_t cp) const {
+        if (cp < 0x80) return static_cast<int>(cp);
+        if (cp < kFirst || cp > kLast || bytes_[cp - kFirst] == 0) return -1;
+        return bytes_[cp - kFirst];
     }
 
 private:
-    iconv_t cd_;
+    std::array<unsigned char, kLast - kFirst + 1> bytes_{};
 };
 
-size_t Utf8SequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
-    return 1;
+const EncodeTable& Encoder() {
+    static const EncodeTable table;
+    return table;
+}
+
+// Converts UTF-8 to Windows-1250 from `in` to `out` (which may be the same storage: the output
+// never runs ahead of the input); a character the code page lacks, and each byte that starts no
+// well-formed sequence, becomes '?'. Returns the bytes written.
+std::size_t EncodeInto(const unsigned char* in, std::size_t size, char* out) {
+    const EncodeTable& table = Encoder();
+    std::size_t read = 0;
+    std::size_t written = 0;
+    while (read < size) {
+        if (in[read] < 0x80) {
+            out[written++] = static_cast<char>(in[read++]);
+            continue;
+        }
+        const Decoded d = DecodeUtf8(in + read, size - read);
+        if (d.length == 0) {
+            out[written++] = '?';
+            ++read;
+            continue;
+        }
+        const int byte = table.Byte(d.cp);
+        out[written++] = byte < 0 ? '?' : static_cast<char>(byte);
+        read += d.length;
+    }
+    return written;
 }
 
 } // namespace
@@ -143,27 +148,40 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 std::string Utf8ToCp1250(std::string_view utf8, bool* ok) {
-    const bool valid = IsValidUtf8(utf8);
-    if (ok) *ok = valid;
-    Iconv conv("WINDOWS-1250", "UTF-8");
-    return conv.run(utf8, '?', [valid](const char* at, size_t left) {
-        // In valid input only an unmappable character fails: skip the whole character.
-        return valid ? std::min(left, Utf8SequenceLength(static_cast<unsigned char>(*at))) : 1;
-    });
+    if (ok) *ok = IsValidUtf8(utf8);
+    std::string out(utf8.size(), '\0');
+    out.resize(
+        EncodeInto(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), out.data()));
+    return out;
 }
 
 bool Utf8ToCp1250InPlace(std::string& text) {
     if (!IsValidUtf8(text)) return false;
-    Iconv conv("WINDOWS-1250", "UTF-8");
-    conv.runInPlace(text, '?', [](const char* at, size_t left) {
-        return std::min(left, Utf8SequenceLength(static_cast<unsigned char>(*at)));
-    });
+    text.resize(
+        EncodeInto(reinterpret_cast<const unsigned char*>(text.data()), text.size(), text.data()));
     return true;
 }
 
 std::string Cp1250ToUtf8(std::string_view text) {
-    Iconv conv("UTF-8", "WINDOWS-1250");
-    return conv.run(text, '?', [](const char*, size_t) { return size_t{1}; });
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    for (const char ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        const char16_t cp = b < 0x80 ? b : cp1250::kHighTable[b - 0x80];
+        if (b >= 0x80 && cp == 0) {
+            out.push_back('?');
+        } else if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
 }
 
 QString ToQString(std::string_view text) {

@@ -1,23 +1,12 @@
 #pragma once
 // The clock kind (HODINY): an analogue clock face with the current time, and the time spoken.
 
-#include <QImage>
-
-#include <future>
-
 #include "app/main/display_kind.h"
 
 class ClockKind : public DisplayKind {
 public:
-    // Starts drawing the clock face on another thread while the window is being set up; the
-    // first ShowClock takes the finished picture.
-    explicit ClockKind(KindHost& host);
+    explicit ClockKind(KindHost& host) : DisplayKind(host) {}
 
     void Show() override { ShowClock(); }
     void ShowClock();
-
-private:
-    void PrepareClockFace();
-
-    std::future<QImage> clockFace_;
 };

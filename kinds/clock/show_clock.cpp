@@ -3,42 +3,18 @@
 #include "kinds/clock/clock_kind.h"
 
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include "common/datetime.h"
+#include "kinds/clock/clock_face.h"
 #include "kinds/clock/clock_hands.h"
 #include "speech/wavy.h"
 
 namespace {
 
-constexpr int kClockSize = 400;
 constexpr TColor kHandColour = 0x222222;
 constexpr int kHandWidth = 14;
 
-// The clock face drawn unscaled with its top-left corner at (0, 0) onto the picture.
-void DrawClockFace(QImage& picture) {
-    QSvgRenderer renderer(QStringLiteral(":/obr/hodiny.svg"));
-    QPainter painter(&picture);
-    renderer.render(&painter, QRectF(0, 0, kClockSize, kClockSize));
-}
-
-// The clock face on a white picture of the clock's size (safe on any thread).
-QImage RenderClockFace() {
-    QImage face(kClockSize, kClockSize, QImage::Format_RGB32);
-    face.fill(Qt::white);
-    DrawClockFace(face);
-    return face;
-}
-
 } // namespace
-
-ClockKind::ClockKind(KindHost& host) : DisplayKind(host) {
-    PrepareClockFace();
-}
-
-void ClockKind::PrepareClockFace() {
-    clockFace_ = std::async(std::launch::async, RenderClockFace);
-}
 
 void ClockKind::ShowClock() {
     FitWindow(kClockSize, kClockSize);
@@ -49,12 +25,9 @@ void ClockKind::ShowClock() {
     c.brush = {clWhite, true};
     c.Rectangle(0, 0, c.Width() - 1, c.Height() - 1);
     if (QImage* picture = c.Image()) {
-        // The face prepared at start is the same drawing on the same white ground.
-        QImage face = clockFace_.valid() ? clockFace_.get() : QImage();
-        if (face.size() == picture->size() && face.format() == picture->format())
-            *picture = std::move(face);
-        else
-            DrawClockFace(*picture);
+        QPainter painter(picture);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, ClockFace());
     }
 
     c.pen = {kHandColour, kHandWidth, true};

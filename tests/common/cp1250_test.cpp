@@ -33,6 +33,32 @@ TEST(Cp1250, UnmappableCharactersBecomeQuestionMarks) {
     EXPECT_EQ(FromQString(QStringLiteral("x漢y")), "x?y");
 }
 
+TEST(Cp1250, EveryCodePointGoesToItsByteOrAQuestionMarkAndBrokenBytesOneEach) {
+    // Every character of the code page comes back as its byte, any other as one '?'.
+    for (char32_t cp = 0; cp < 0x110000; cp += (cp < 0x3000 ? 1 : 97)) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        const std::string utf8 = QString::fromUcs4(&cp, 1).toStdString();
+        const int byte = cp1250::ByteForCodePoint(cp);
+        EXPECT_EQ(Utf8ToCp1250(utf8), byte < 0 ? "?" : std::string(1, static_cast<char>(byte)))
+            << std::hex << static_cast<unsigned>(cp);
+    }
+    // In broken UTF-8 each byte that starts no sequence is one '?'; whole characters stay whole.
+    const struct {
+        const char* utf8;
+        const char* cp1250;
+    } cases[] = {
+        {"\xC3(", "?("}, // a lead byte without its continuation
+        {"\x80\xBF"
+         "a",
+         "??a"},                              // lone continuation bytes
+        {"\xE2\x82", "??"},                   // cut off at the end
+        {"\xC0\x80", "??"},                   // overlong
+        {"\xED\xA0\x80", "???"},              // a surrogate
+        {"\xC3(\xD5\xB9\xC5\xA1", "?(?\x9A"}, // an unmappable character is one '?' here too
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf8ToCp1250(c.utf8), c.cp1250) << c.utf8;
+}
+
 TEST(Cp1250, InPlaceConversionAgreesWithTheCopy) {
     // Short texts, characters the code page lacks, and long ones whose characters straddle the
     // pieces the conversion works in.

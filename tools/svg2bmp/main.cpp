@@ -1,17 +1,36 @@
-// svg2bmp SOURCE.svg TARGET.bmp WIDTH HEIGHT: draws the SVG picture over white into a 24-bit
-// Windows bitmap of the given size (the print pictures of the journey kind).
+// svg2bmp SOURCE.svg TARGET WIDTH HEIGHT: draws the SVG picture over white at the given size.
+//   TARGET.bmp    a 24-bit Windows bitmap (the print pictures of the journey kind)
+//   TARGET.rgb32  the bare pixels as the program's canvas holds them (Qt's RGB32, row after row,
+//                 this machine's byte order), for a picture the program shows as it is (the
+//                 clock face), without decoding or drawing it at run time
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QSaveFile>
 #include <QSvgRenderer>
 
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+bool WritePixels(const QImage& picture, const QString& file) {
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    for (int y = 0; y < picture.height(); ++y)
+        if (out.write(reinterpret_cast<const char*>(picture.constScanLine(y)), picture.width() * 4) !=
+            picture.width() * 4)
+            return false;
+    return out.commit();
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: svg2bmp SOURCE.svg TARGET.bmp WIDTH HEIGHT\n");
+        std::fprintf(stderr, "usage: svg2bmp SOURCE.svg TARGET.bmp|TARGET.rgb32 WIDTH HEIGHT\n");
         return 2;
     }
     // No screen is needed to draw into a picture.
@@ -24,14 +43,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "svg2bmp: cannot read %s\n", argv[1]);
         return 1;
     }
-    QImage picture(width, height, QImage::Format_RGB888);
+    const QString target = QString::fromLocal8Bit(argv[2]);
+    const bool pixels = target.endsWith(QStringLiteral(".rgb32"));
+    QImage picture(width, height, pixels ? QImage::Format_RGB32 : QImage::Format_RGB888);
     picture.fill(Qt::white);
     {
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::Antialiasing, true);
         renderer.render(&painter, QRectF(0, 0, width, height));
     }
-    if (!picture.save(QString::fromLocal8Bit(argv[2]), "BMP")) {
+    if (pixels ? !WritePixels(picture, target) : !picture.save(target, "BMP")) {
         std::fprintf(stderr, "svg2bmp: cannot write %s\n", argv[2]);
         return 1;
     }

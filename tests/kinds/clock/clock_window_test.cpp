@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTest>
 
+#include "kinds/clock/clock_face.h"
 #include "kinds/clock/clock_kind.h"
 #include "tests/support/window/form_fixture.h"
 
@@ -30,13 +33,27 @@ TEST(ClockKind, ClockIsSeeThroughAroundTheFaceAndSaysTheTime) {
                                                   "5.wav", "_minut.snd", "konec.wav"}));
 }
 
-TEST(ClockKind, ClockFacePreparedAtStartMatchesOneDrawnOnTheSpot) {
+TEST(ClockKind, FaceIsTheSvgDrawingAndEveryShowingDrawsItWhole) {
+    // The face carried in the program is hodiny.svg as Qt SVG draws it over white.
+    QImage drawn(kClockSize, kClockSize, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QSvgRenderer renderer(QStringLiteral(HL_CLOCK_FACE_SVG));
+        ASSERT_TRUE(renderer.isValid());
+        QPainter painter(&drawn);
+        renderer.render(&painter, QRectF(0, 0, kClockSize, kClockSize));
+    }
+    EXPECT_EQ(ClockFace(), drawn);
+
+    // Away from the hands the window shows that face; a second showing draws the same picture.
     FormFixture f;
+    SetClock(EncodeDate(2026, 12, 12) + EncodeTime(14, 5, 0));
     TForm1& form = f.Start({"HODINY"});
-    const QImage prepared = form.canvasImage().copy();
-    // The face prepared while the window was set up is used once; a redraw draws it anew.
+    const QImage first = form.canvasImage().copy();
+    for (const QPoint at : {QPoint(200, 30), QPoint(60, 200), QPoint(300, 330), QPoint(5, 5)})
+        EXPECT_EQ(first.pixel(at), drawn.pixel(at)) << at.x() << "," << at.y();
     ShownKind<ClockKind>(form).ShowClock();
-    EXPECT_EQ(form.canvasImage(), prepared);
+    EXPECT_EQ(form.canvasImage(), first);
 }
 
 TEST(ClockKind, ClockAtFullHourSaysZeroMinutes) {
