@@ -29,6 +29,7 @@ struct DownloadState {
     long connectMs = 10'000;
     long totalMs = 30'000;
     std::filesystem::path folder;
+    std::filesystem::path (*makeFolder)() = nullptr; // makes `folder` when first needed
     bool cookieFileLoaded = false;
     DownloadProgress progress;
 
@@ -39,6 +40,15 @@ struct DownloadState {
 DownloadState& State() {
     static DownloadState state;
     return state;
+}
+
+// The working folder, made now when it is first needed; the caller holds the lock.
+const std::filesystem::path& Folder(DownloadState& s) {
+    if (s.makeFolder) {
+        s.folder = s.makeFolder();
+        s.makeFolder = nullptr;
+    }
+    return s.folder;
 }
 
 void LockShare(CURL*, curl_lock_data data, curl_lock_access, void* user) {
@@ -171,7 +181,7 @@ bool UseCookieStore(const TCurlBinding& curl, CURLSH* share, CURL* e) {
     {
         DownloadState& s = State();
         std::lock_guard lock(s.mutex);
-        if (!s.folder.empty()) {
+        if (!Folder(s).empty()) {
             cookieFile = (s.folder / kCookieFileName).native();
             loadCookieFile = !s.cookieFileLoaded;
             s.cookieFileLoaded = true;
@@ -503,18 +513,27 @@ void SetDownloadFolder(const std::filesystem::path& folder) {
     std::lock_guard lock(s.mutex);
     if (folder != s.folder) s.cookieFileLoaded = false;
     s.folder = folder;
+    s.makeFolder = nullptr;
+}
+
+void SetDownloadFolder(std::filesystem::path (*make)()) {
+    DownloadState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.cookieFileLoaded = false;
+    s.folder.clear();
+    s.makeFolder = make;
 }
 
 std::filesystem::path DownloadFolder() {
     DownloadState& s = State();
     std::lock_guard lock(s.mutex);
-    return s.folder;
+    return Folder(s);
 }
 
 std::filesystem::path CookieFile() {
     DownloadState& s = State();
     std::lock_guard lock(s.mutex);
-    return s.folder.empty() ? std::filesystem::path() : s.folder / kCookieFileName;
+    return Folder(s).empty() ? std::filesystem::path() : s.folder / kCookieFileName;
 }
 
 std::vector<std::string> DownloadCookies() {

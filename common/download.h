@@ -79,6 +79,9 @@ std::chrono::milliseconds DownloadTimeout();
 // The working folder: it keeps the cookie store (file "cookies.txt"); an empty path keeps cookies
 // in memory only. Cookies already collected are kept and written there.
 void SetDownloadFolder(const std::filesystem::path& folder);
+// The working folder given by `make`, called (under the downloads' lock) when a download or a
+// caller of DownloadFolder/CookieFile first needs it.
+void SetDownloadFolder(std::filesystem::path (*make)());
 std::filesystem::path DownloadFolder();
 // The cookie file in use (Netscape format, shared with the embedded browser); empty when none.
 std::filesystem::path CookieFile();

@@ -21,6 +21,7 @@
 #include "app/dialogs/see_through.h"
 #include "app/main/detail_window.h"
 #include "app/main/navigation_bar.h"
+#include "app/main/work_folder.h"
 #include "app/progress/core_windows.h"
 #include "app/settings/form_nastaveni.h"
 #include "common/cp1250.h"
@@ -36,7 +37,6 @@
 #include "update/aktualizace_programu.h"
 
 bool CompactScreen = false;
-std::filesystem::path WorkFolder;
 
 namespace {
 
@@ -67,11 +67,10 @@ TForm1::TForm1(TForm1Setup setup)
     // Made early: a kind may start preparing its picture while the window is being set up.
     kind_ = MakeKind(setup_.kinds, Kind, *this);
 
-    if (CreateWorkFolder(setup_.tempFolder, "hlasovnik_exe", true, "", WorkFolder) != 0)
-        WorkFolder.clear();
-    // The downloads keep their cookies in the working folder (in memory without one), and a
-    // page load moves the progress bar while it is shown.
-    SetDownloadFolder(WorkFolder);
+    // The downloads keep their cookies in the working folder (in memory without one), made when
+    // the first download needs it; a page load moves the progress bar while it is shown.
+    PrepareWorkFolder(setup_.tempFolder);
+    SetDownloadFolder(&WorkFolder);
     SetDownloadProgress(
         [this](std::int64_t received, std::int64_t total) { PageLoadProgressed(received, total); });
     NactiIni(Ini, setup_.programFolder);
@@ -527,11 +526,8 @@ void TForm1::FormClose() {
     SetDownloadProgress({});
     UlozIni(Ini, setup_.programFolder);
     speech_.Release();
-    SetDownloadFolder({});
-    if (!WorkFolder.empty()) {
-        DeleteFolderTree(WorkFolder);
-        WorkFolder.clear();
-    }
+    SetDownloadFolder(std::filesystem::path());
+    RemoveWorkFolder();
 }
 
 // --- Page-load progress bar ------------------------------------------------------------------

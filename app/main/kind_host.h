@@ -113,8 +113,6 @@ private:
 
 // True unless the screen is at least 1680 × 1050: the kinds then choose smaller fonts and rows.
 extern bool CompactScreen;
-// The working folder of this process (downloaded pictures); removed when the window closes.
-extern std::filesystem::path WorkFolder;
 
 // A time from the settings file in the timer's milliseconds: as it stands, beyond the timer's
 // range the longest it can wait, below zero none.

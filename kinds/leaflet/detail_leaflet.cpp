@@ -6,6 +6,7 @@
 
 #include "app/main/detail_window.h"
 #include "app/main/kind_host.h"
+#include "app/main/work_folder.h"
 #include "common/cp1250.h"
 #include "common/crop.h"
 #include "common/download.h"
@@ -42,10 +43,11 @@ std::string QuantityText(double quantity) {
 // The product's picture, downloaded once into the working folder and its margins cut off; a null
 // bitmap when it cannot be had.
 QImage ProductPicture(const TTZbozi& product) {
-    if (product.Obrazek.empty() || WorkFolder.empty()) return {};
+    const std::filesystem::path work = WorkFolder();
+    if (product.Obrazek.empty() || work.empty()) return {};
     const std::string name = ReplaceAll(product.Obrazek, "/", "_");
-    const std::filesystem::path file = WorkFolder / name;
-    const std::filesystem::path trimmed = WorkFolder / ("min_" + name);
+    const std::filesystem::path file = work / name;
+    const std::filesystem::path trimmed = work / ("min_" + name);
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error) &&
         DownloadToFile(Servers().Web.Letaky + product.Obrazek, file) != 0)

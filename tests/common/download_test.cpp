@@ -26,7 +26,7 @@ protected:
     }
     void TearDown() override {
         SetDownloadProgress({});
-        SetDownloadFolder({});
+        SetDownloadFolder(std::filesystem::path());
         SetDownloadTimeouts(10s, 30s);
     }
 

@@ -31,7 +31,7 @@ public:
         SetDownloadFolder(folder_);
     }
     ~WorkFolder() {
-        SetDownloadFolder({});
+        SetDownloadFolder(std::filesystem::path());
         if (!folder_.empty()) DeleteFolderTree(folder_);
     }
     WorkFolder(const WorkFolder&) = delete;

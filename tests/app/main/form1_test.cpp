@@ -12,6 +12,7 @@
 #include <climits>
 #include <fstream>
 
+#include "app/main/work_folder.h"
 #include "common/cp1250.h"
 #include "common/download.h"
 #include "common/drawing.h"
@@ -188,7 +189,9 @@ TEST(Form1, FitWindowCutsToTheScreenAndCentres) {
 TEST(Form1, ClosingSavesTheSettingsAndRemovesTheWorkingFolder) {
     FormFixture f;
     TForm1& form = f.Start({"HODINY"});
-    const std::filesystem::path work = WorkFolder;
+    // A clock downloads nothing: its start makes no working folder, the first need makes it.
+    EXPECT_TRUE(std::filesystem::is_empty(f.tempFolder()));
+    const std::filesystem::path work = WorkFolder();
     ASSERT_FALSE(work.empty());
     EXPECT_TRUE(std::filesystem::is_directory(work));
     std::filesystem::remove(f.programFolder() / "Hlasovnik.ini");
@@ -280,7 +283,7 @@ TEST(Form1, DownloadsMoveTheShownBarAndKeepCookiesInTheWorkingFolder) {
     server.page("/program", std::string(2'000'000, 'x'));
     FormFixture f;
     TForm1& form = f.Start({"TELEVIZE"});
-    const std::filesystem::path work = WorkFolder;
+    const std::filesystem::path work = WorkFolder();
     ASSERT_FALSE(work.empty());
     EXPECT_EQ(DownloadFolder(), work);
 

@@ -35,6 +35,8 @@ public:
     TForm1& Start(const std::vector<std::string>& parameters, KindTable kinds);
     TForm1& form() { return *form_; }
     const std::filesystem::path& programFolder() const { return dir_.path(); }
+    // The temporary folder the window makes its working folder in.
+    const std::filesystem::path& tempFolder() const { return temp_.path(); }
     // Processes events until `done` or the time runs out; returns `done()`.
     static bool WaitFor(const std::function<bool()>& done, int milliseconds);
     // Copies the canvas into the build folder's screenshots for people to look at.

@@ -41,7 +41,7 @@ protected:
         server.page("/prodejna", "<p>Leták prodejny vybrán</p>", kUtf8Html);
     }
     void TearDown() override {
-        SetDownloadFolder({});
+        SetDownloadFolder(std::filesystem::path());
         SetDownloadTimeouts(10s, 30s);
         SetBrowserModule({});
     }
