@@ -82,7 +82,7 @@ TForm1::TForm1(TForm1Setup setup)
     timer_Konec_.setSingleShot(false);
     SetCloseInterval(kInitialCloseInterval);
     connect(&timer_Konec_, &QTimer::timeout, this, &TForm1::Timer_KonecTimer);
-    CreatePopupMenu();
+    // The menu and its keys are made once the first picture is out (EnsurePopupMenu).
 
     // Nothing is drawn yet: the window starts small, centred and see-through.
     FitWindow(1, 1);
@@ -151,6 +151,7 @@ void TForm1::Present() {
         repaint();
         // Out to the screen now: the handler may block (a download, opening the sound device).
         QGuiApplication::sync();
+        EnsurePopupMenu();
     }
 }
 
@@ -292,6 +293,12 @@ void TForm1::Restart() {
 
 // --- Popup menu -----------------------------------------------------------------------------
 
+void TForm1::EnsurePopupMenu() {
+    if (popupMenu_) return;
+    CreatePopupMenu();
+    UpdateMenuItems();
+}
+
 void TForm1::CreatePopupMenu() {
     popupMenu_ = new QMenu(this);
     // The key beside each item is written as a Czech keyboard names it ("Enter", not Qt's
@@ -335,6 +342,7 @@ void TForm1::HoldCloseTimer(const std::function<void()>& dialog) {
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    EnsurePopupMenu();
     popupMenu_->popup(event->globalPos());
 }
 
@@ -352,6 +360,7 @@ bool TForm1::IsDetailShown() const {
 }
 
 void TForm1::UpdateMenuItems() {
+    if (!popupMenu_) return;
     for (QAction* action : popupMenu_->actions()) action->setEnabled(true);
     menuTisk_->setEnabled(IsDetailShown() && kind_ && kind_->CanPrint());
 }
@@ -476,6 +485,7 @@ void TForm1::FormActivate() {
     ResetCanvasFont();
     UpdateMenuItems();
     RunKindHandler([](DisplayKind& kind) { kind.Show(); });
+    EnsurePopupMenu();
     showAtFirstSizing_ = false;
     if (!isVisible() && !closed_) show();
     ArmCloseTimer();

@@ -165,6 +165,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Makes the popup menu with its keys, once: after the first picture is on the screen.
+    void EnsurePopupMenu();
     void CreatePopupMenu();
     // The error panel and its phrase; the window is sized to the panel only with `fitWindow`.
     void ShowError(std::string_view text, int code, std::string_view settingsPage, bool fitWindow);
