@@ -107,6 +107,25 @@ void PlayOut(const TAlsaBinding& alsa, snd_pcm_t* pcm, SoundBytes wav, PcmFormat
     alsa.snd_pcm_close(pcm);
 }
 
+// Opens the device for the sound's format; nullptr when it cannot be had.
+snd_pcm_t* OpenDevice(const TAlsaBinding& alsa, const std::string& device,
+                      const PcmFormat& format) {
+    snd_pcm_t* pcm = nullptr;
+    // Opened without waiting, so that a device another program holds is given up at once; the
+    // samples are then written blocking.
+    if (alsa.snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+        return nullptr;
+    alsa.snd_pcm_nonblock(pcm, 0);
+    const snd_pcm_format_t sampleFormat =
+        format.bitsPerSample == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
+    if (alsa.snd_pcm_set_params(pcm, sampleFormat, SND_PCM_ACCESS_RW_INTERLEAVED, format.channels,
+                                format.sampleRate, 1, 200000) < 0) {
+        alsa.snd_pcm_close(pcm);
+        return nullptr;
+    }
+    return pcm;
+}
+
 } // namespace
 
 void AlsaAudio::Play(SoundBytes wav, bool wait) {
@@ -116,25 +135,15 @@ void AlsaAudio::Play(SoundBytes wav, bool wait) {
     // Without ALSA the program is silent, as without a sound card.
     const TAlsaBinding* alsa = Alsa();
     if (!alsa) return;
-    snd_pcm_t* pcm = nullptr;
-    // Opened without waiting, so a device another program holds cannot freeze the window; the
-    // samples are then written blocking on the play thread.
-    if (alsa->snd_pcm_open(&pcm, device_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
-        return;
-    alsa->snd_pcm_nonblock(pcm, 0);
-    const snd_pcm_format_t sampleFormat =
-        format->bitsPerSample == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
-    if (alsa->snd_pcm_set_params(pcm, sampleFormat, SND_PCM_ACCESS_RW_INTERLEAVED, format->channels,
-                                 format->sampleRate, 1, 200000) < 0) {
-        alsa->snd_pcm_close(pcm);
-        return;
-    }
     Player& player = *player_;
     player.stop = false;
     player.playing = true;
-    player.thread =
-        std::thread([alsa, pcm, &player, sound = std::move(wav), f = *format]() mutable {
-            PlayOut(*alsa, pcm, std::move(sound), f, player.stop);
+    // The device is opened on the play thread too: opening it (reading ALSA's configuration,
+    // starting a sound server's client) never holds the window.
+    player.thread = std::thread(
+        [alsa, device = device_, &player, sound = std::move(wav), f = *format]() mutable {
+            if (snd_pcm_t* pcm = OpenDevice(*alsa, device, f))
+                PlayOut(*alsa, pcm, std::move(sound), f, player.stop);
             player.playing = false;
         });
     if (wait) player.thread.join();

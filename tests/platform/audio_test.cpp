@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -68,7 +69,12 @@ TEST(RecordingAudio, BackgroundPlayLastsItsLengthAndIsThenReleased) {
 TEST(AlsaAudio, SilentWithoutADevice) {
     AlsaAudio audio("hw:97,0");
     audio.Play(Wav(1, 22050, 16, 4410), true);
+    EXPECT_FALSE(audio.IsPlaying());
+    // In the background the device is looked for on the play thread, which gives up at once.
     audio.Play(Wav(1, 22050, 16, 4410), false);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (audio.IsPlaying() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(audio.IsPlaying());
     audio.Stop();
 }
