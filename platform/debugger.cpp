@@ -1,9 +1,11 @@
 #include "platform/debugger.h"
 
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 long TracerPidOf(std::string_view statusText) {
     constexpr std::string_view kKey = "TracerPid:";
@@ -24,9 +26,14 @@ long TracerPidOf(std::string_view statusText) {
 }
 
 bool IsDevelopmentEnvironmentRunning() {
-    std::ifstream in("/proc/self/status", std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return TracerPidOf(text.str()) != 0;
+    // Read with the system's calls: no stream (and its locale) is set up at start for this.
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::string text;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
+        if (got > 0) text.append(buffer, static_cast<std::size_t>(got));
+    ::close(fd);
+    return TracerPidOf(text) != 0;
 }

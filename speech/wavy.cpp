@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <optional>
 
 namespace {
@@ -68,10 +68,11 @@ void TWavy::BeginPhrase() {
         phrase_ = TWAV_Soubor{};
         // A set that is not there is simply silent; one that is there but broken is told once.
         if (code != wavMissing && !unusableNoticeGiven_) {
-            std::cerr << "Zvuková sada " << folder_.string()
-                      << " je nepoužitelná: soubor 0.wav nelze přečíst jako zvuk PCM WAV "
-                         "(8 nebo 16 bitů, nejvýše 8 kanálů a 384 kHz), chyba "
-                      << code << ". Hlasovník bude mlčet." << std::endl;
+            std::fprintf(stderr,
+                         "Zvuková sada %s je nepoužitelná: soubor 0.wav nelze přečíst jako zvuk "
+                         "PCM WAV (8 nebo 16 bitů, nejvýše 8 kanálů a 384 kHz), chyba %d. "
+                         "Hlasovník bude mlčet.\n",
+                         folder_.c_str(), code);
             unusableNoticeGiven_ = true;
         }
         return;
@@ -176,7 +177,7 @@ void TWavy::EndPhrase() {
     AddSnippet("konec.wav");
     if (!hasFormat_) return;
     if (std::getenv("HLASOVNIK_TRANSCRIPT"))
-        std::cerr << Cp1250ToUtf8(TranscriptLine()) << std::endl;
+        std::fprintf(stderr, "%s\n", Cp1250ToUtf8(TranscriptLine()).c_str());
     PlayWav(phrase_, asynchronous_);
     if (asynchronous_)
         pollTimer_.start();
@@ -193,8 +194,10 @@ bool TWavy::SayText(const std::string& text) {
             AddSpeech(sound, text);
             EndPhrase();
         } else if (code != synthNothingSaid) {
-            std::cerr << "Text se nepodařilo vyslovit: syntéza řeči hlasu sady " << folder_.string()
-                      << " skončila chybou " << code << "." << std::endl;
+            std::fprintf(stderr,
+                         "Text se nepodařilo vyslovit: syntéza řeči hlasu sady %s skončila "
+                         "chybou %d.\n",
+                         folder_.c_str(), code);
         }
     });
     return true;
