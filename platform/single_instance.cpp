@@ -8,11 +8,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QSocketNotifier>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -90,6 +90,37 @@ QString InstanceFolder() {
     }
     return QString();
 }
+
+// Holds an exclusive lock on a file while it lives (waiting at most 5 s for it), and removes the
+// file when it lets go. The system drops the lock of a process that dies, so a lock is never left
+// behind; a start that cannot have it in time goes on without it.
+class StartLock {
+public:
+    explicit StartLock(const QByteArray& file) : file_(file) {
+        fd_ = ::open(file_.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd_ < 0) return;
+        for (int waited = 0; waited < 5000; waited += 5) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                locked_ = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR) return;
+            ::usleep(5000);
+        }
+    }
+    ~StartLock() {
+        if (fd_ < 0) return;
+        if (locked_) ::unlink(file_.constData());
+        ::close(fd_);
+    }
+    StartLock(const StartLock&) = delete;
+    StartLock& operator=(const StartLock&) = delete;
+
+private:
+    QByteArray file_;
+    int fd_ = -1;
+    bool locked_ = false;
+};
 
 } // namespace
 
@@ -186,9 +217,7 @@ bool SingleInstance::Claim() {
         return true;
     }
     // Two starts at the same moment: the lock makes one of them check and listen first.
-    QLockFile lock(path_ + QStringLiteral(".lock"));
-    lock.setStaleLockTime(0);
-    lock.tryLock(5000);
+    const StartLock lock(QFile::encodeName(path_ + QStringLiteral(".lock")));
     if (AskRunningToShow()) return false;
     // Nobody answers: whatever is left at the path belongs to an instance that has died.
     ::unlink(QFile::encodeName(path_).constData());
