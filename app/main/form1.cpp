@@ -498,7 +498,8 @@ void TForm1::FormActivate() {
 void TForm1::Start() {
     if (isVisible() || !FirstActivation) return;
     showAtFirstSizing_ = true;
-    QTimer::singleShot(0, this, &TForm1::FormActivate);
+    // Posted, not timed: the first thing the event loop does is showing the kind.
+    QMetaObject::invokeMethod(this, &TForm1::FormActivate, Qt::QueuedConnection);
 }
 
 void TForm1::BringToFront() {
