@@ -2,8 +2,6 @@
 
 #include "kinds/clock/clock_kind.h"
 
-#include <QPainter>
-
 #include "common/datetime.h"
 #include "kinds/clock/clock_face.h"
 #include "kinds/clock/clock_hands.h"
@@ -16,18 +14,24 @@ constexpr int kHandWidth = 14;
 
 } // namespace
 
-void ClockKind::ShowClock() {
-    FitWindow(kClockSize, kClockSize);
-    const TimeParts now = DecodeTime(Now());
+ClockKind::ClockKind(KindHost& host) : DisplayKind(host) {
+    clockFace_ = std::async(std::launch::async, ClockFace);
+}
 
+void ClockKind::ShowClock() {
+    const TimeParts now = DecodeTime(Now());
     Canvas& c = canvas();
-    c.pen = {clWhite, 1, true};
-    c.brush = {clWhite, true};
-    c.Rectangle(0, 0, c.Width() - 1, c.Height() - 1);
-    if (QImage* picture = c.Image()) {
-        QPainter painter(picture);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(0, 0, ClockFace());
+    // The face becomes the canvas itself; the window's sizing then keeps it (same size), so no
+    // second picture of the window's size is made and whitened first.
+    QImage face = clockFace_.valid() ? clockFace_.get() : ClockFace();
+    QImage* picture = c.Image();
+    const bool faceShown = picture && !face.isNull();
+    if (faceShown) *picture = std::move(face);
+    FitWindow(kClockSize, kClockSize);
+    if (!faceShown) {
+        c.pen = {clWhite, 1, true};
+        c.brush = {clWhite, true};
+        c.Rectangle(0, 0, c.Width() - 1, c.Height() - 1);
     }
 
     c.pen = {kHandColour, kHandWidth, true};

@@ -1,10 +1,9 @@
 // svg2bmp SOURCE.svg TARGET WIDTH HEIGHT: draws the SVG picture over white at the given size.
 //   TARGET.bmp    a 24-bit Windows bitmap (the print pictures of the journey kind)
-//   TARGET.rgb32  the bare pixels as the program's canvas holds them (Qt's RGB32, row after row,
-//                 this machine's byte order), for a picture the program shows as it is (the
-//                 clock face), without decoding or drawing it at run time
+//   TARGET.png    a PNG picture of the pixels the program's canvas would hold (drawn in Qt's
+//                 RGB32), for a picture the program shows without drawing it at run time (the
+//                 clock face)
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -16,21 +15,16 @@
 
 namespace {
 
-bool WritePixels(const QImage& picture, const QString& file) {
+bool WritePng(const QImage& picture, const QString& file) {
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    for (int y = 0; y < picture.height(); ++y)
-        if (out.write(reinterpret_cast<const char*>(picture.constScanLine(y)), picture.width() * 4) !=
-            picture.width() * 4)
-            return false;
-    return out.commit();
+    return out.open(QIODevice::WriteOnly) && picture.save(&out, "PNG") && out.commit();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: svg2bmp SOURCE.svg TARGET.bmp|TARGET.rgb32 WIDTH HEIGHT\n");
+        std::fprintf(stderr, "usage: svg2bmp SOURCE.svg TARGET.bmp|TARGET.png WIDTH HEIGHT\n");
         return 2;
     }
     // No screen is needed to draw into a picture.
@@ -44,15 +38,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     const QString target = QString::fromLocal8Bit(argv[2]);
-    const bool pixels = target.endsWith(QStringLiteral(".rgb32"));
-    QImage picture(width, height, pixels ? QImage::Format_RGB32 : QImage::Format_RGB888);
+    const bool png = target.endsWith(QStringLiteral(".png"));
+    QImage picture(width, height, png ? QImage::Format_RGB32 : QImage::Format_RGB888);
     picture.fill(Qt::white);
     {
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::Antialiasing, true);
         renderer.render(&painter, QRectF(0, 0, width, height));
     }
-    if (pixels ? !WritePixels(picture, target) : !picture.save(target, "BMP")) {
+    if (png ? !WritePng(picture, target) : !picture.save(target, "BMP")) {
         std::fprintf(stderr, "svg2bmp: cannot write %s\n", argv[2]);
         return 1;
     }
