@@ -37,6 +37,31 @@ TEST(ClockHands, Angles) {
     }
 }
 
+TEST(ClockHands, EveryMinuteOfTheDayEndsWhereTheAnglesPoint) {
+    // The hands' directions come from a table; the ends must be those of the angles themselves.
+    auto end = [](double angle, double length) {
+        return HandEnd{-static_cast<int>(std::nearbyint(length * std::cos(angle))),
+                       -static_cast<int>(std::nearbyint(length * std::sin(angle)))};
+    };
+    constexpr double pi = 3.14159265358979323846;
+    for (const int width : {400, 333}) {
+        const double half = width / 2.0;
+        const double minuteLength = std::nearbyint(half * 0.65);
+        const double hourLength = std::nearbyint(half * 0.4);
+        for (int h = 0; h < 24; ++h)
+            for (int m = 0; m < 60; ++m) {
+                double e = h + m / 60.0;
+                if (e > 12) e -= 12;
+                const HandEnd minute = end((m + 15) * pi / 30, minuteLength);
+                const HandEnd hour = end((e + 3) * pi / 6, hourLength);
+                const auto hands = ClockHands(h, m, width);
+                ASSERT_TRUE(hands[0].dx == minute.dx && hands[0].dy == minute.dy &&
+                            hands[1].dx == hour.dx && hands[1].dy == hour.dy)
+                    << width << " " << h << ":" << m;
+            }
+    }
+}
+
 // True when the pixel lies on a dark hand.
 bool OnHand(const QImage& image, int x, int y) {
     return PixelAt(image, x, y) == 0x222222u;
