@@ -151,7 +151,10 @@ void TForm1::Present() {
         repaint();
         // Out to the screen now: the handler may block (a download, opening the sound device).
         QGuiApplication::sync();
-        EnsurePopupMenu();
+        // Not right behind the first picture, which the phrase follows at once: the menu comes
+        // with the next picture or when the first showing is over, whichever is first.
+        if (firstPictureOut_) EnsurePopupMenu();
+        firstPictureOut_ = true;
     }
 }
 

@@ -192,6 +192,7 @@ private:
     bool showAtFirstSizing_ = false;
     bool updating_ = false; // the program update runs (MenuAktualizaceProgramuClick)
     QMenu* popupMenu_ = nullptr;
+    bool firstPictureOut_ = false;
     QAction* menuTisk_ = nullptr;
     std::unique_ptr<DisplayKind> kind_;
     std::string errorSettingsPage_;
