@@ -2,9 +2,10 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 
+#include <dlfcn.h>
+
+#include "app/dialogs/dialogs.h"
 #include "app/main/kind_host.h"
 #include "app/main/row_cursor.h"
 #include "common/canvas.h"
@@ -13,16 +14,55 @@
 #include "common/string_routines.h"
 #include "kinds/journeys/journey_parts.h"
 #include "kinds/journeys/journeys_reader.h"
+#include "kinds/journeys/print/print_module.h"
 
 namespace {
 
 // Printer pixels per inch: the page's offsets below are in printer pixels.
 constexpr int kPrinterDpi = 300;
 
+constexpr const char* kPrintModuleName = "libhl_print.so";
+
 std::filesystem::path& PrintFile() {
     static std::filesystem::path file;
     return file;
 }
+
+std::filesystem::path& ModuleOverride() {
+    static std::filesystem::path module;
+    return module;
+}
+
+// The module PrintModule() names, loaded on first use; until a load succeeds every print tries
+// again (a failed try costs only a look at the file).
+const HlPrintModule* Printer(std::string& error) {
+    static std::filesystem::path loadedFrom;
+    static const HlPrintModule* printer = nullptr;
+    const std::filesystem::path module = PrintModule();
+    if (!printer || module != loadedFrom) {
+        printer = LoadPrintModule(module, &error);
+        loadedFrom = module;
+    }
+    return printer;
+}
+
+// What the user is told when the printer module cannot be had (Windows-1250).
+std::string ModuleMissingText(const std::filesystem::path& module, const std::string& error) {
+    const std::string name = Utf8ToCp1250(module.filename().string());
+    std::error_code ec;
+    if (!std::filesystem::exists(module, ec))
+        return std::string("Tisk není k dispozici: chybí knihovna "_cz) + name + ".";
+    std::string text = std::string("Tisk není k dispozici: knihovnu "_cz) + name;
+    text += " nelze načíst."_cz;
+    if (!error.empty()) text += "\r" + Utf8ToCp1250(error);
+    return text;
+}
+
+// The connection and the folder of its pictures, for the module's drawing callback.
+struct PrintJob {
+    const TDoprava_Spoj& spoj;
+    std::filesystem::path programFolder;
+};
 
 struct PrintPictures {
     QImage train, bus, walk;
@@ -50,17 +90,45 @@ void SetJourneyPrintFile(const std::filesystem::path& pdf) {
     PrintFile() = pdf;
 }
 
-bool PrintConnection(QPrinter& printer, const TDoprava_Spoj& spoj,
+void SetPrintModule(const std::filesystem::path& module) {
+    ModuleOverride() = module;
+}
+
+std::filesystem::path PrintModule() {
+    if (!ModuleOverride().empty()) return ModuleOverride();
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (ec ? std::filesystem::path() : exe.parent_path()) / kPrintModuleName;
+}
+
+const HlPrintModule* LoadPrintModule(const std::filesystem::path& module, std::string* error) {
+    // Kept for the rest of the process: Qt's printing registers plugins and types as it loads.
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (!handle) {
+        if (error) {
+            const char* reason = dlerror();
+            *error = reason ? reason : "";
+        }
+        return nullptr;
+    }
+    auto entry = reinterpret_cast<HlPrintModuleEntry>(dlsym(handle, kPrintModuleSymbol));
+    const HlPrintModule* printer = entry ? entry() : nullptr;
+    if (!printer || printer->version != kPrintModuleVersion) {
+        if (error) *error = "jiná verze knihovny";
+        dlclose(handle);
+        return nullptr;
+    }
+    return printer;
+}
+
+bool PrintConnection(QPainter& painter, const QRect& page, int dpi, const TDoprava_Spoj& spoj,
                      const std::filesystem::path& programFolder) {
     if (spoj.Zastavky.empty()) return false;
     const std::filesystem::path obr = programFolder / "obr";
     const PrintPictures pictures{LoadPicture(obr / "vlak_velky.bmp"),
                                  LoadPicture(obr / "autobus_velky.bmp"),
                                  LoadPicture(obr / "presun_velky.bmp")};
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    Canvas c(painter, page.size(), printer.resolution());
+    Canvas c(painter, page.size(), dpi);
     const int pw = page.width();
     const std::vector<TDoprava_Stanice>& stops = spoj.Zastavky;
 
@@ -97,20 +165,26 @@ bool PrintConnection(QPrinter& printer, const TDoprava_Spoj& spoj,
     }
     DrawText(c, pw / 2, y, 0, spoj.Doba + ", " + spoj.Vzdalenost + ", " + spoj.Cena, haCenter,
              vaTop);
-    return painter.end();
+    return true;
 }
 
 void PrintJourney(KindHost& host, const TDoprava& journeys) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setResolution(kPrinterDpi);
-    if (PrintFile().empty()) {
-        QPrintDialog dialog(&printer, host.DialogParent());
-        if (dialog.exec() != QDialog::Accepted) return;
-    } else {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(PrintFile().string()));
-    }
     const std::size_t index = static_cast<std::size_t>(RowCursor.CurrentIndex());
-    if (index >= journeys.Spoje.size()) return;
-    PrintConnection(printer, journeys.Spoje[index], host.ProgramFolder());
+    if (index >= journeys.Spoje.size() || journeys.Spoje[index].Zastavky.empty()) return;
+    std::string error;
+    const HlPrintModule* printer = Printer(error);
+    if (!printer) {
+        MessageBoxCZ(ModuleMissingText(PrintModule(), error), mtError, mbOK);
+        return;
+    }
+    PrintJob job{journeys.Spoje[index], host.ProgramFolder()};
+    const std::string pdf = PrintFile().string();
+    const int result = printer->print(
+        host.DialogParent(), kPrinterDpi, pdf.empty() ? nullptr : pdf.c_str(),
+        [](QPainter& painter, const QRect& page, int dpi, void* context) {
+            const auto& job = *static_cast<const PrintJob*>(context);
+            PrintConnection(painter, page, dpi, job.spoj, job.programFolder);
+        },
+        &job);
+    if (result == HL_PRINT_FAILED) MessageBoxCZ("Tisk se nezdařil."_cz, mtError, mbOK);
 }

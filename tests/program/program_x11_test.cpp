@@ -52,6 +52,14 @@ std::string CommandLineOf(long pid) {
     return text;
 }
 
+// Whether a running process has loaded a library whose file name holds `name`.
+bool HasLoaded(long pid, std::string_view name) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find(name) != std::string::npos) return true;
+    return false;
+}
+
 // The tests of a normal screen run on 1920 × 1080; SmallScreen on a server of 800 × 600.
 bool ScreenIs(XServer& x, int width, int height) {
     return x.ScreenWidth() == width && x.ScreenHeight() == height;
@@ -75,6 +83,10 @@ TEST(Program, ClockIsSeeThroughSpeaksAndClosesAfterItsTime) {
     ASSERT_TRUE(window);
     QElapsedTimer shown;
     shown.start();
+    // Qt's printing is loaded only when the user prints, not at start.
+    const long pid = static_cast<long>(process->processId());
+    EXPECT_TRUE(HasLoaded(pid, "libQt6Widgets.so"));
+    EXPECT_FALSE(HasLoaded(pid, "libQt6PrintSupport.so"));
     EXPECT_EQ(window->x, (1920 - 400) / 2);
     EXPECT_EQ(window->y, (1080 - 400) / 2);
     // White pixels are outside the window's shape; the face is inside it. (The shape follows

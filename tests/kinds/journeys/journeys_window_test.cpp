@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <functional>
 
+#include "app/dialogs/message_form.h"
 #include "app/main/detail_window.h"
 #include "app/main/row_cursor.h"
 #include "common/cp1250.h"
@@ -74,9 +77,11 @@ protected:
             ini.Doprava.Cas = 0; // stays until closed
         });
         server.pageWithLogin(kPath, kUser, kPassword, FixturePage());
+        SetPrintModule(HL_PRINT_MODULE);
     }
     void TearDown() override {
         SetJourneyPrintFile({});
+        SetPrintModule({});
         SetServers(DefaultServers());
     }
 
@@ -265,6 +270,57 @@ TEST_F(JourneysWindow, EnterOpensTheDetailWhichSpeaksAndPrints) {
     });
     EXPECT_EQ(spoken, expected);
     EXPECT_TRUE(std::filesystem::exists(pdf));
+}
+
+// Printing without a usable printer module, or to where nothing can be written: a Czech message
+// box over the detail, which stays open; a good module afterwards prints.
+TEST_F(JourneysWindow, PrintingThatCannotWorkSaysWhyInCzech) {
+    TForm1& form = f.Start({"DOPRAVA"});
+    const TempDir dir;
+    const std::filesystem::path broken = dir.write("libhl_print.so", "no library");
+    const struct {
+        const char* name;
+        std::filesystem::path module, pdf;
+        const char* text; // the box's text begins with it
+    } cases[] = {
+        {"no module", dir / "chybi" / "libhl_print.so", dir / "a.pdf",
+         "Tisk není k dispozici: chybí knihovna libhl_print.so."},
+        {"not a library", broken, dir / "b.pdf",
+         "Tisk není k dispozici: knihovnu libhl_print.so nelze načíst.\r"},
+        {"no folder for the file", HL_PRINT_MODULE, dir / "chybi" / "c.pdf", "Tisk se nezdařil."},
+    };
+    bool detailOpenAfterwards = true;
+    WhenModalOpen([&](QWidget* window) {
+        auto* detail = qobject_cast<TForm_Detail*>(window);
+        ASSERT_NE(detail, nullptr);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            SetPrintModule(c.module);
+            SetJourneyPrintFile(c.pdf);
+            QString text;
+            WhenModalOpen([&](QWidget* box) {
+                auto* message = qobject_cast<TMessageForm*>(box);
+                if (!message) {
+                    ADD_FAILURE() << "not the message box";
+                    return;
+                }
+                text = message->Label1->text();
+                message->Buttons[2]->click(); // "OK"
+            });
+            form.MenuTisk()->trigger();
+            EXPECT_TRUE(text.startsWith(DialogText(Utf8ToCp1250(c.text)))) << text.toStdString();
+            EXPECT_FALSE(std::filesystem::exists(c.pdf));
+            detailOpenAfterwards = detailOpenAfterwards && detail->isVisible();
+        }
+        SetPrintModule(HL_PRINT_MODULE);
+        SetJourneyPrintFile(dir / "d.pdf");
+        form.MenuTisk()->trigger();
+        QTest::keyClick(detail, Qt::Key_Escape);
+    });
+    Key(Qt::Key_Return);
+    EXPECT_TRUE(detailOpenAfterwards);
+    EXPECT_TRUE(std::filesystem::exists(dir / "d.pdf"));
+    EXPECT_TRUE(form.isVisible());
 }
 
 TEST_F(JourneysWindow, VehicleSettingReachesTheServer) {

@@ -1,14 +1,16 @@
-// Printing a connection: the page as PDF holds the stop names, their times, the notes and the
-// summary line; the print pictures the build draws into the program folder are real pictures.
+// Printing a connection through the printer module of the build: the page as PDF holds the stop
+// names, their times, the notes and the summary line; the print pictures the build draws into the
+// program folder are real pictures.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QPrinter>
+#include <QPainter>
 #include <QProcess>
 
 #include "common/cp1250.h"
 #include "kinds/journeys/journeys_reader.h"
+#include "kinds/journeys/print/print_module.h"
 #include "kinds/journeys/print_journey.h"
 #include "tests/support/temp_dir.h"
 
@@ -35,13 +37,32 @@ TDoprava FixtureJourneys() {
 TEST(PrintJourney, PdfHoldsStopsTimesNotesAndSummary) {
     const TDoprava journeys = FixtureJourneys();
     ASSERT_GE(journeys.Spoje.size(), 3u);
+    const HlPrintModule* printer = LoadPrintModule(HL_PRINT_MODULE);
+    ASSERT_NE(printer, nullptr);
     const TempDir dir;
     const std::filesystem::path pdf = dir / "spoj.pdf";
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setResolution(300);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(pdf.string()));
-    ASSERT_TRUE(PrintConnection(printer, journeys.Spoje[2], HL_PROGRAM_DIR));
+    struct Job {
+        const TDoprava_Spoj& spoj;
+        QRect page;
+        int dpi = 0;
+        bool drawn = false;
+    } job{journeys.Spoje[2], {}, 0, false};
+    ASSERT_EQ(printer->print(
+                  nullptr, 300, pdf.c_str(),
+                  [](QPainter& painter, const QRect& page, int dpi, void* context) {
+                      auto& job = *static_cast<Job*>(context);
+                      job.page = page;
+                      job.dpi = dpi;
+                      job.drawn = PrintConnection(painter, page, dpi, job.spoj, HL_PROGRAM_DIR);
+                  },
+                  &job),
+              HL_PRINT_PRINTED);
+    EXPECT_TRUE(job.drawn);
+    // An A4 page (2480 × 3508 at 300 pixels per inch; Letter would be 2550 × 3300) less the
+    // printer's narrow margins.
+    EXPECT_EQ(job.dpi, 300);
+    EXPECT_NEAR(job.page.width(), 2480, 150);
+    EXPECT_NEAR(job.page.height(), 3508, 150);
 
     // A copy beside the screenshots for people to look at.
     std::filesystem::copy_file(pdf, std::filesystem::path(HL_SCREENSHOT_DIR) / "journeys_print.pdf",
@@ -54,12 +75,15 @@ TEST(PrintJourney, PdfHoldsStopsTimesNotesAndSummary) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 
-TEST(PrintJourney, ConnectionWithoutStopsPrintsNothing) {
-    const TempDir dir;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString((dir / "x.pdf").string()));
-    EXPECT_FALSE(PrintConnection(printer, TDoprava_Spoj{}, HL_PROGRAM_DIR));
+TEST(PrintJourney, ConnectionWithoutStopsDrawsNothing) {
+    QImage page(400, 300, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    EXPECT_FALSE(PrintConnection(painter, page.rect(), 300, TDoprava_Spoj{}, HL_PROGRAM_DIR));
+    painter.end();
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            ASSERT_EQ(page.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
 }
 
 TEST(PrintJourney, BuildDrawsThePrintPictures) {
