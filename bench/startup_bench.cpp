@@ -7,7 +7,8 @@
 //    departures come from the sample resident portal on a loopback port.
 // The medians over every run are printed at the end with their ratios to the minimal window
 // (goal: first frame at most 1.15 ×, peak memory at most 1.10 ×). Needs an X server (DISPLAY):
-// bench/startup.sh runs it under Xvfb.
+// bench/startup.sh runs it under Xvfb. HL_STARTUP_PROGRAM names another build's program to
+// measure in place of this one's (its folder must hold the sound sets).
 
 #include <benchmark/benchmark.h>
 
@@ -197,8 +198,14 @@ void Register(const std::string& name, const Start& start, int iterations) {
 // A program folder of its own for the departures: the program copied in (its folder is where it
 // lies), its parts linked, the sample settings (the sample stop) and Servery.ini pointing at the
 // sample sites.
+// The program measured: this build's, or the one HL_STARTUP_PROGRAM names.
+std::string Program() {
+    const char* other = std::getenv("HL_STARTUP_PROGRAM");
+    return other && *other ? other : HL_PROGRAM;
+}
+
 bool MakeSampleFolder(const fs::path& folder, const std::string& webSection, std::string& error) {
-    const fs::path program(HL_PROGRAM);
+    const fs::path program(Program());
     if (!demo::LinkProgramParts(program.parent_path(), folder, error) ||
         !demo::WriteSampleSettings(folder, error))
         return false;
@@ -229,7 +236,7 @@ void PrintRow(const char* what, const std::string& name, const std::string& agai
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     const Start minimal{{HL_MINIMAL_WINDOW}, Until::FirstFrame};
-    const Start clock{{HL_PROGRAM, "HODINY"}, Until::FirstFrame};
+    const Start clock{{Program(), "HODINY"}, Until::FirstFrame};
     // Alternate the two programs so that both meet the same machine state.
     for (int round = 0; round < 3; ++round) {
         Register("StartUp/minimal_window", minimal, 5);
@@ -245,8 +252,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no sample program folder for the departures: %s\n", error.c_str());
         return 1;
     }
-    const std::string sampleProgram = (folder / fs::path(HL_PROGRAM).filename()).string();
-    Register("FirstPhrase/hlasovnik_HODINY", {{HL_PROGRAM, "HODINY"}, Until::FirstPhrase}, 5);
+    const std::string sampleProgram = (folder / fs::path(Program()).filename()).string();
+    Register("FirstPhrase/hlasovnik_HODINY", {{Program(), "HODINY"}, Until::FirstPhrase}, 5);
     Register("FirstPhrase/hlasovnik_MHD", {{sampleProgram, "MHD"}, Until::FirstPhrase}, 5);
 
     benchmark::Initialize(&argc, argv);
