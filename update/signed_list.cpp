@@ -55,10 +55,9 @@ private:
 std::optional<Sha256Digest> Sha256(const TCryptoBinding& c, std::string_view bytes) {
     Sha256Digest digest{};
     unsigned int size = 0;
-    if (c.EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, c.EVP_sha256(), nullptr) !=
-            1 ||
-        size != digest.size())
-        return std::nullopt;
+    const int done =
+        c.EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, c.EVP_sha256(), nullptr);
+    if (done != 1 || size != digest.size()) return std::nullopt;
     return digest;
 }
 
