@@ -5,7 +5,7 @@
 #include <memory>
 #include <system_error>
 
-#include <jpeglib.h>
+#include "common/jpeg_binding.h"
 
 #include <jerror.h> // after jpeglib.h, which it needs
 
@@ -36,8 +36,8 @@ void OnMessage(j_common_ptr info, int level) {
     }
 }
 
-void InitErrors(ErrorManager& manager) {
-    jpeg_std_error(&manager.pub);
+void InitErrors(const TJpegBinding& j, ErrorManager& manager) {
+    j.jpeg_std_error(&manager.pub);
     manager.pub.error_exit = OnError;
     manager.pub.emit_message = OnMessage;
     manager.cutShort = false;
@@ -67,78 +67,78 @@ constexpr J_COLOR_SPACE kRgb32Layout =
 enum DecodeResult { kDecoded, kHeaderOnly, kBadJpeg, kCannotConvert };
 
 // Reads the header (and, with `bitmap`, the whole picture into it). Holds no C++ object.
-DecodeResult Decode(std::FILE* in, QImage* bitmap, int* width, int* height) {
+DecodeResult Decode(const TJpegBinding& j, std::FILE* in, QImage* bitmap, int* width, int* height) {
     jpeg_decompress_struct info;
     ErrorManager errors;
-    InitErrors(errors);
+    InitErrors(j, errors);
     info.err = &errors.pub;
     if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&info);
+        j.jpeg_destroy_decompress(&info);
         return kBadJpeg;
     }
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, in);
-    jpeg_read_header(&info, TRUE);
+    j.jpeg_CreateDecompress(&info, JPEG_LIB_VERSION, sizeof info);
+    j.jpeg_stdio_src(&info, in);
+    j.jpeg_read_header(&info, TRUE);
     *width = static_cast<int>(info.image_width);
     *height = static_cast<int>(info.image_height);
     if (!bitmap) {
-        jpeg_destroy_decompress(&info);
+        j.jpeg_destroy_decompress(&info);
         return errors.cutShort ? kBadJpeg : kHeaderOnly;
     }
     if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK ||
         static_cast<long long>(info.image_width) * info.image_height > kMostPixels) {
-        jpeg_destroy_decompress(&info);
+        j.jpeg_destroy_decompress(&info);
         return kCannotConvert;
     }
     info.out_color_space = kRgb32Layout;
-    jpeg_start_decompress(&info);
+    j.jpeg_start_decompress(&info);
     // The temporary QImage is gone before the next libjpeg call, so nothing is skipped by a jump.
     *bitmap = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                      QImage::Format_RGB32);
     if (bitmap->isNull()) {
-        jpeg_destroy_decompress(&info);
+        j.jpeg_destroy_decompress(&info);
         return kCannotConvert;
     }
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = bitmap->scanLine(static_cast<int>(info.output_scanline));
-        jpeg_read_scanlines(&info, &row, 1);
+        j.jpeg_read_scanlines(&info, &row, 1);
     }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
+    j.jpeg_finish_decompress(&info);
+    j.jpeg_destroy_decompress(&info);
     return errors.cutShort ? kBadJpeg : kDecoded;
 }
 
 enum EncodeResult { kEncoded, kNoObject, kWriteFailed };
 
 // Writes an RGB32 bitmap. Holds no C++ object.
-EncodeResult Encode(const QImage* bitmap, std::FILE* out) {
+EncodeResult Encode(const TJpegBinding& j, const QImage* bitmap, std::FILE* out) {
     jpeg_compress_struct info;
     ErrorManager errors;
-    InitErrors(errors);
+    InitErrors(j, errors);
     info.err = &errors.pub;
     // A jump before the object exists means it could not be made.
     volatile bool created = false;
     if (setjmp(errors.jump)) {
-        jpeg_destroy_compress(&info);
+        j.jpeg_destroy_compress(&info);
         return created ? kWriteFailed : kNoObject;
     }
-    jpeg_create_compress(&info);
+    j.jpeg_CreateCompress(&info, JPEG_LIB_VERSION, sizeof info);
     created = true;
-    jpeg_stdio_dest(&info, out);
+    j.jpeg_stdio_dest(&info, out);
     info.image_width = static_cast<JDIMENSION>(bitmap->width());
     info.image_height = static_cast<JDIMENSION>(bitmap->height());
     info.input_components = 4;
     info.in_color_space = kRgb32Layout;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    jpeg_start_compress(&info, TRUE);
+    j.jpeg_set_defaults(&info);
+    j.jpeg_set_quality(&info, 90, TRUE);
+    j.jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         auto row =
             const_cast<JSAMPROW>(bitmap->constScanLine(static_cast<int>(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
+        j.jpeg_write_scanlines(&info, &row, 1);
     }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
+    j.jpeg_finish_compress(&info);
+    j.jpeg_destroy_compress(&info);
     return kEncoded;
 }
 
@@ -148,10 +148,12 @@ int LoadJpegToBitmap(const std::filesystem::path& file, QImage& bitmap) {
     WaitCursor busy;
     if (!Exists(file)) return 1;
     const File in = Open(file, "rb");
-    if (!in) return 2;
+    // Without libjpeg no JPEG can be read.
+    const TJpegBinding* const j = Jpeg();
+    if (!in || !j) return 2;
     QImage picture;
     int width = 0, height = 0;
-    switch (Decode(in.get(), &picture, &width, &height)) {
+    switch (Decode(*j, in.get(), &picture, &width, &height)) {
     case kDecoded:
         bitmap = std::move(picture);
         return 0;
@@ -167,9 +169,12 @@ int SaveBitmapAsJpeg(const QImage& bitmap, const std::filesystem::path& file) {
     if (bitmap.isNull()) return 2;
     const QImage rgb = bitmap.convertToFormat(QImage::Format_RGB32);
     if (rgb.isNull()) return 2;
+    // Without libjpeg no JPEG object can be made; the file is then not touched.
+    const TJpegBinding* const j = Jpeg();
+    if (!j) return 1;
     File out = Open(file, "wb");
     if (!out) return 3;
-    const EncodeResult result = Encode(&rgb, out.get());
+    const EncodeResult result = Encode(*j, &rgb, out.get());
     const bool flushed = std::fflush(out.get()) == 0 && !std::ferror(out.get());
     const bool closed = std::fclose(out.release()) == 0;
     if (result == kEncoded && flushed && closed) return 0;
@@ -181,9 +186,10 @@ int SaveBitmapAsJpeg(const QImage& bitmap, const std::filesystem::path& file) {
 int ReadJpegSize(const std::filesystem::path& file, int& width, int& height) {
     if (!Exists(file)) return 1;
     const File in = Open(file, "rb");
-    if (!in) return 2;
+    const TJpegBinding* const j = Jpeg();
+    if (!in || !j) return 2;
     int w = 0, h = 0;
-    if (Decode(in.get(), nullptr, &w, &h) != kHeaderOnly) return 2;
+    if (Decode(*j, in.get(), nullptr, &w, &h) != kHeaderOnly) return 2;
     width = w;
     height = h;
     return 0;

@@ -3,16 +3,12 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
-#include <openssl/bio.h>
-#include <openssl/err.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/cp1250.h"
 #include "common/text_file.h"
+#include "update/crypto_binding.h"
 
 namespace fs = std::filesystem;
 
@@ -21,14 +17,15 @@ namespace {
 // update.pub is a few lines; anything much larger is no key.
 constexpr std::size_t kKeyFileMaxBytes = 64 * 1024;
 
+// An object exists only when the library was loaded, so Crypto() is there to free it.
 struct FreeKey {
-    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+    void operator()(EVP_PKEY* key) const { Crypto()->EVP_PKEY_free(key); }
 };
 struct FreeBio {
-    void operator()(BIO* bio) const { BIO_free(bio); }
+    void operator()(BIO* bio) const { Crypto()->BIO_free(bio); }
 };
 struct FreeMdContext {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+    void operator()(EVP_MD_CTX* context) const { Crypto()->EVP_MD_CTX_free(context); }
 };
 using Key = std::unique_ptr<EVP_PKEY, FreeKey>;
 using Bio = std::unique_ptr<BIO, FreeBio>;
@@ -37,7 +34,8 @@ using MdContext = std::unique_ptr<EVP_MD_CTX, FreeMdContext>;
 // OpenSSL keeps the reasons of a failure in a queue of the thread; libcurl, which shares the
 // library, reads that queue after its own calls, so nothing of ours may be left in it.
 struct ClearOpenSslErrors {
-    ~ClearOpenSslErrors() { ERR_clear_error(); }
+    const TCryptoBinding& crypto;
+    ~ClearOpenSslErrors() { crypto.ERR_clear_error(); }
 };
 
 class Fd {
@@ -54,12 +52,12 @@ private:
     int fd_;
 };
 
-std::optional<Sha256Digest> Sha256(std::string_view bytes) {
+std::optional<Sha256Digest> Sha256(const TCryptoBinding& c, std::string_view bytes) {
     Sha256Digest digest{};
     unsigned int size = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1 ||
-        size != digest.size())
-        return std::nullopt;
+    const int done =
+        c.EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, c.EVP_sha256(), nullptr);
+    if (done != 1 || size != digest.size()) return std::nullopt;
     return digest;
 }
 
@@ -108,9 +106,11 @@ std::optional<Sha256Digest> FileSha256(const fs::path& file) {
     struct stat info {};
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    const ClearOpenSslErrors clear;
-    const MdContext context(EVP_MD_CTX_new());
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
+    const TCryptoBinding* const c = Crypto();
+    if (!c) return std::nullopt;
+    const ClearOpenSslErrors clear{*c};
+    const MdContext context(c->EVP_MD_CTX_new());
+    if (!context || c->EVP_DigestInit_ex(context.get(), c->EVP_sha256(), nullptr) != 1)
         return std::nullopt;
     char buffer[65536];
     for (;;) {
@@ -120,12 +120,12 @@ std::optional<Sha256Digest> FileSha256(const fs::path& file) {
             if (errno == EINTR) continue;
             return std::nullopt;
         }
-        if (EVP_DigestUpdate(context.get(), buffer, static_cast<std::size_t>(n)) != 1)
+        if (c->EVP_DigestUpdate(context.get(), buffer, static_cast<std::size_t>(n)) != 1)
             return std::nullopt;
     }
     Sha256Digest digest{};
     unsigned int size = 0;
-    if (EVP_DigestFinal_ex(context.get(), digest.data(), &size) != 1 || size != digest.size())
+    if (c->EVP_DigestFinal_ex(context.get(), digest.data(), &size) != 1 || size != digest.size())
         return std::nullopt;
     return digest;
 }
@@ -157,25 +157,31 @@ UpdateKey UpdateKey::Load(const fs::path& programFolder) {
 }
 
 UpdateKey UpdateKey::FromPem(std::string_view pem) {
-    const ClearOpenSslErrors clear;
     UpdateKey key;
     key.state_ = State::Unusable;
+    const TCryptoBinding* const c = Crypto();
+    if (!c) {
+        key.problem_ = "Klíč update.pub v programové složce nelze použít: chybí knihovna OpenSSL "
+                       "libcrypto.so.3, se kterou se podpisy ověřují."_cz;
+        return key;
+    }
+    const ClearOpenSslErrors clear{*c};
     key.problem_ = "Klíč update.pub v programové složce není veřejný klíč Ed25519 ve formátu PEM "
                    "(jak ho zapíše openssl pkey -pubout)."_cz;
-    const Bio bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
+    const Bio bio(c->BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
     if (!bio) return key;
-    const Key pkey(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
-    if (!pkey || EVP_PKEY_id(pkey.get()) != EVP_PKEY_ED25519) return key;
+    const Key pkey(c->PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
+    if (!pkey || c->EVP_PKEY_get_id(pkey.get()) != EVP_PKEY_ED25519) return key;
     unsigned char raw[32];
     std::size_t rawSize = sizeof raw;
-    if (EVP_PKEY_get_raw_public_key(pkey.get(), raw, &rawSize) != 1 || rawSize != sizeof raw)
+    if (c->EVP_PKEY_get_raw_public_key(pkey.get(), raw, &rawSize) != 1 || rawSize != sizeof raw)
         return key;
     unsigned char* der = nullptr;
-    const int derSize = i2d_PUBKEY(pkey.get(), &der);
+    const int derSize = c->i2d_PUBKEY(pkey.get(), &der);
     if (derSize <= 0) return key;
-    const auto digest = Sha256(
-        std::string_view(reinterpret_cast<const char*>(der), static_cast<std::size_t>(derSize)));
-    OPENSSL_free(der);
+    const auto digest = Sha256(*c, std::string_view(reinterpret_cast<const char*>(der),
+                                                    static_cast<std::size_t>(derSize)));
+    c->CRYPTO_free(der, OPENSSL_FILE, OPENSSL_LINE);
     if (!digest) return key;
     const std::string hex = DigestHex(*digest);
     for (std::size_t i = 0; i < hex.size(); i += 4) {
@@ -190,19 +196,21 @@ UpdateKey UpdateKey::FromPem(std::string_view pem) {
 
 bool UpdateKey::Verify(std::string_view message, std::string_view signature) const {
     if (state_ != State::Valid || signature.size() != kSignatureBytes) return false;
-    const ClearOpenSslErrors clear;
-    const Key pkey(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                               reinterpret_cast<const unsigned char*>(raw_.data()),
-                                               raw_.size()));
-    const MdContext context(EVP_MD_CTX_new());
+    const TCryptoBinding* const c = Crypto();
+    if (!c) return false;
+    const ClearOpenSslErrors clear{*c};
+    const Key pkey(c->EVP_PKEY_new_raw_public_key(
+        EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char*>(raw_.data()),
+        raw_.size()));
+    const MdContext context(c->EVP_MD_CTX_new());
     if (!pkey || !context) return false;
     // Ed25519 hashes the message itself: no digest is named, and the message goes in one piece.
-    if (EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, pkey.get()) != 1)
+    if (c->EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, pkey.get()) != 1)
         return false;
-    return EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.data()),
-                            signature.size(),
-                            reinterpret_cast<const unsigned char*>(message.data()),
-                            message.size()) == 1;
+    return c->EVP_DigestVerify(
+               context.get(), reinterpret_cast<const unsigned char*>(signature.data()),
+               signature.size(), reinterpret_cast<const unsigned char*>(message.data()),
+               message.size()) == 1;
 }
 
 std::optional<SignedList> SignedList::Parse(std::string_view bytes, int* badLine) {

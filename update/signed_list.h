@@ -14,7 +14,8 @@
 //   if (r.code != 0) show(r.text);            // names the file and the reason
 //
 // The texts are program text (Windows-1250). Nothing here throws; OpenSSL's EVP interface does
-// the cryptography.
+// the cryptography, its libcrypto loaded on first use (update/crypto_binding.h). Without that
+// library no key can be used, so every update is refused.
 
 #include <array>
 #include <cstdint>
@@ -45,7 +46,8 @@ public:
     enum class State {
         Missing,  // no update.pub: updates are not checked
         Valid,    // an Ed25519 public key
-        Unusable, // update.pub is there but holds no Ed25519 public key: every update is refused
+        Unusable, // update.pub is there but holds no Ed25519 public key (or libcrypto cannot be
+                  // loaded to read it): every update is refused
     };
 
     // Reads <programFolder>/update.pub.
