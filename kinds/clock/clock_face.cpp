@@ -1,11 +1,32 @@
 #include "kinds/clock/clock_face.h"
 
-#include <QImageReader>
+#include <QResource>
+
+#include <png.h>
 
 QImage ClockFace() {
-    QImageReader reader(QStringLiteral(":/obr/hodiny.png"), "png");
-    QImage face = reader.read();
-    if (face.size() != QSize(kClockSize, kClockSize)) return {};
-    return face.format() == QImage::Format_RGB32 ? face
-                                                 : face.convertToFormat(QImage::Format_RGB32);
+    // Read with libpng itself (which Qt's picture reading loads anyway), not through Qt's
+    // picture reader, which would load every picture format plugin for a first picture.
+    const QResource resource(QStringLiteral(":/obr/hodiny.png"));
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        return {};
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, resource.data(),
+                                          static_cast<png_size_t>(resource.size())))
+        return {};
+    if (png.width != kClockSize || png.height != kClockSize) {
+        png_image_free(&png);
+        return {};
+    }
+    // RGB32 holds 0xffRRGGBB words: B, G, R, 255 in memory on this byte order.
+    png.format = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+    QImage face(kClockSize, kClockSize, QImage::Format_RGB32);
+    if (face.isNull() ||
+        !png_image_finish_read(&png, nullptr, face.bits(),
+                               static_cast<png_int_32>(face.bytesPerLine()), nullptr)) {
+        png_image_free(&png);
+        return {};
+    }
+    return face;
 }
