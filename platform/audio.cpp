@@ -132,18 +132,17 @@ void AlsaAudio::Play(SoundBytes wav, bool wait) {
     Stop();
     const auto format = ParsePcmFormat(wav);
     if (!format) return;
-    // Without ALSA the program is silent, as without a sound card.
-    const TAlsaBinding* alsa = Alsa();
-    if (!alsa) return;
     Player& player = *player_;
     player.stop = false;
     player.playing = true;
-    // The device is opened on the play thread too: opening it (reading ALSA's configuration,
-    // starting a sound server's client) never holds the window.
-    player.thread = std::thread(
-        [alsa, device = device_, &player, sound = std::move(wav), f = *format]() mutable {
-            if (snd_pcm_t* pcm = OpenDevice(*alsa, device, f))
-                PlayOut(*alsa, pcm, std::move(sound), f, player.stop);
+    // ALSA is loaded and the device opened on the play thread: loading it, reading its
+    // configuration and starting a sound server's client never hold the window.
+    player.thread =
+        std::thread([device = device_, &player, sound = std::move(wav), f = *format]() mutable {
+            // Without ALSA the program is silent, as without a sound card.
+            if (const TAlsaBinding* alsa = Alsa())
+                if (snd_pcm_t* pcm = OpenDevice(*alsa, device, f))
+                    PlayOut(*alsa, pcm, std::move(sound), f, player.stop);
             player.playing = false;
         });
     if (wait) player.thread.join();
