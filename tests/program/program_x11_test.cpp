@@ -83,10 +83,14 @@ TEST(Program, ClockIsSeeThroughSpeaksAndClosesAfterItsTime) {
     ASSERT_TRUE(window);
     QElapsedTimer shown;
     shown.start();
-    // Qt's printing is loaded only when the user prints, not at start.
+    // What a clock does not use is not loaded at its start: printing, SVG, the update's
+    // signatures, downloads, the databases, the browser (each comes when first used).
     const long pid = static_cast<long>(process->processId());
     EXPECT_TRUE(HasLoaded(pid, "libQt6Widgets.so"));
-    EXPECT_FALSE(HasLoaded(pid, "libQt6PrintSupport.so"));
+    for (const char* library : {"libQt6PrintSupport.so", "libQt6Svg.so", "libcrypto.so", "libcurl",
+                                "libmariadb.so", "libmysqlclient", "libQt6WebEngine",
+                                "libhl_browser.so", "libhl_print.so", "libhl_svg.so"})
+        EXPECT_FALSE(HasLoaded(pid, library)) << library;
     EXPECT_EQ(window->x, (1920 - 400) / 2);
     EXPECT_EQ(window->y, (1080 - 400) / 2);
     // White pixels are outside the window's shape; the face is inside it. (The shape follows
