@@ -4,6 +4,10 @@
 # for HODINY and for MHD (sample portal on a loopback port), on Xvfb at 1920 × 1080. Builds an
 # optimised tree in build-bench/ (without the sanitizers) and prints the medians and their ratios.
 # Usage: [HL_BENCH_BUILD=folder] bench/startup.sh [benchmark options…]
+#        [HL_BENCH_BUILD=folder] bench/startup.sh --profile
+# --profile shows where a clock start goes instead (installing strace and perf for it): its
+# system calls and the files it opens, its processor time by library over 20 starts, and its
+# resident memory by mapping a second after the start.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/packages.sh test
@@ -14,5 +18,32 @@ cmake --build "$build" --target startup_bench
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -m 700 "$scratch/run"
-XDG_RUNTIME_DIR="$scratch/run" TMPDIR="$scratch" \
-    xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bench/startup_bench" "$@"
+export XDG_RUNTIME_DIR="$scratch/run" TMPDIR="$scratch"
+
+if [ "${1:-}" != "--profile" ]; then
+    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bench/startup_bench" "$@"
+fi
+
+bash scripts/packages.sh profile
+program=$(realpath "$build/Hlasovnik/hlasovnik")
+cat >"$scratch/profile.sh" <<PROFILE
+#!/usr/bin/env bash
+set -u
+export QT_QPA_PLATFORM=xcb
+one_start() { "\$@" HODINY & local pid=\$!; sleep 1; kill \$pid 2>/dev/null; wait \$pid 2>/dev/null; }
+echo "== System calls of one start (strace -c -f)"
+strace -c -f -o "$scratch/calls.txt" "$program" HODINY & sleep 1.5; pkill -f "^$program HODINY"; wait
+head -25 "$scratch/calls.txt"
+echo "== Files one start opens"
+strace -f -e trace=openat -o "$scratch/files.txt" "$program" HODINY & sleep 1.5; pkill -f "^$program HODINY"; wait
+grep -v ENOENT "$scratch/files.txt" | grep -o '"[^"]*"' | sort | uniq -c | sort -rn | head -60
+echo "== Processor time of 20 starts by library (perf)"
+perf record -q -F 10000 -g -o "$scratch/perf.data" -- bash -c 'for i in \$(seq 20); do "$program" HODINY & p=\$!; sleep 0.4; kill \$p; wait \$p; done' 2>/dev/null
+perf report -i "$scratch/perf.data" --no-children -g none --comm hlasovnik --sort dso --stdio 2>/dev/null | grep '%' | head -25
+echo "== Resident memory by mapping, a second after the start (kB)"
+"$program" HODINY & pid=\$!; sleep 1
+awk '/^[0-9a-f]+-[0-9a-f]+ /{name=\$6; if(name=="") name="[anon]"} /^Rss:/{rss[name]+=\$2} END{for(n in rss) if(rss[n]>=64) printf "%8d %s\n", rss[n], n}' /proc/\$pid/smaps | sort -rn
+kill \$pid; wait \$pid 2>/dev/null
+PROFILE
+chmod +x "$scratch/profile.sh"
+xvfb-run -a -s "-screen 0 1920x1080x24" "$scratch/profile.sh"

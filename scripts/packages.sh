@@ -22,6 +22,9 @@ test_packages=(
     weston xwayland qt6-wayland systemd desktop-file-utils clang libclang-rt-14-dev
 )
 
+# What `bench/startup.sh --profile` looks at a start with; installed by it only.
+profile_packages=(strace linux-perf)
+
 install_missing() {
     local wanted=("$@") missing=() p
     for p in "${wanted[@]}"; do
@@ -41,5 +44,6 @@ case "${1:-run}" in
     demo) install_missing "${runtime_packages[@]}" "${demo_packages[@]}" ;;
     pictures) install_missing "${runtime_packages[@]}" "${demo_packages[@]}" "${picture_packages[@]}" ;;
     test) install_missing "${runtime_packages[@]}" "${demo_packages[@]}" "${test_packages[@]}" ;;
-    *) echo "usage: $0 run|demo|pictures|test" >&2; exit 2 ;;
+    profile) install_missing "${profile_packages[@]}" ;;
+    *) echo "usage: $0 run|demo|pictures|test|profile" >&2; exit 2 ;;
 esac
