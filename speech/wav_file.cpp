@@ -287,6 +287,17 @@ void PlayWav(const TWAV_Soubor& wav, bool async) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
+void PlayWav(TWAV_Soubor&& wav, bool async) {
+    if (!IdIs(wav.Header, 0, "RIFF")) return;
+    // The header goes in front of the samples in their own storage (moved along within its
+    // room when it has some, as a phrase's storage grown piece by piece mostly has).
+    SoundBytes block = std::move(wav.Data);
+    wav.Data.clear();
+    block.insert(block.begin(), wav.Header.begin(), wav.Header.end());
+    Audio().Play(std::move(block), !async);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
 bool IsSoundPlaying() {
     return Audio().IsPlaying();
 }

@@ -85,6 +85,9 @@ std::vector<std::string> NumberSnippets(int number, int form);
 // Plays the header and data from memory; nothing when the header does not start with "RIFF".
 // A new play stops the one in progress. Waits 100 ms afterwards in both modes.
 void PlayWav(const TWAV_Soubor& wav, bool async);
+// The same, handing the sound's own samples to the playback instead of a copy (`wav` keeps its
+// header and no samples).
+void PlayWav(TWAV_Soubor&& wav, bool async);
 // True while a sound started by the program still plays.
 bool IsSoundPlaying();
 // The master volume in percent; nothing when the mixer cannot be queried.

@@ -178,7 +178,8 @@ void TWavy::EndPhrase() {
     if (!hasFormat_) return;
     if (std::getenv("HLASOVNIK_TRANSCRIPT"))
         std::fprintf(stderr, "%s\n", Cp1250ToUtf8(TranscriptLine()).c_str());
-    PlayWav(phrase_, asynchronous_);
+    // The phrase's samples go to the playback as they are, without a copy.
+    PlayWav(std::move(phrase_), asynchronous_);
     if (asynchronous_)
         pollTimer_.start();
     else

@@ -264,9 +264,14 @@ TEST(PlayWav, PlaysHeaderAndSamplesOnlyForRiff) {
     PlayWav(wav, false);
     TWAV_Soubor empty;
     PlayWav(empty, false);
+    // Handed over, the samples are played as they are and leave the sound.
+    PlayWav(std::move(wav), false);
+    PlayWav(std::move(empty), false);
     const auto played = device.audio.Played();
-    ASSERT_EQ(played.size(), 1u);
+    ASSERT_EQ(played.size(), 2u);
     EXPECT_EQ(std::string(played[0].begin(), played[0].end()), WavBytes({}, "abcd"));
+    EXPECT_EQ(played[1], played[0]);
+    EXPECT_TRUE(wav.Data.empty());
     EXPECT_FALSE(IsSoundPlaying());
 }
 

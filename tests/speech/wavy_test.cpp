@@ -205,7 +205,8 @@ TEST_F(WavyTest, BackgroundPlayIsPolledUntilItEndsAndThenReleased) {
     EXPECT_TRUE(wavy.Polling());
     EXPECT_TRUE(device.audio.HoldsSound());
     EXPECT_EQ(device.mixer.percent(), 100);
-    EXPECT_FALSE(wavy.Phrase().Data.empty());
+    // The playback holds the samples; the phrase keeps no second copy of them.
+    EXPECT_TRUE(wavy.Phrase().Data.empty());
 
     ASSERT_TRUE(WaitFor([&] { return !wavy.Polling(); }));
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
