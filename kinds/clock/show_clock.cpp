@@ -3,9 +3,9 @@
 #include "kinds/clock/clock_kind.h"
 
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include "common/datetime.h"
+#include "common/svg_drawing.h"
 #include "kinds/clock/clock_hands.h"
 #include "speech/wavy.h"
 
@@ -17,9 +17,8 @@ constexpr int kHandWidth = 14;
 
 // The clock face drawn unscaled with its top-left corner at (0, 0) onto the picture.
 void DrawClockFace(QImage& picture) {
-    QSvgRenderer renderer(QStringLiteral(":/obr/hodiny.svg"));
     QPainter painter(&picture);
-    renderer.render(&painter, QRectF(0, 0, kClockSize, kClockSize));
+    RenderSvg(QStringLiteral(":/obr/hodiny.svg"), painter, QRectF(0, 0, kClockSize, kClockSize));
 }
 
 // The clock face on a white picture of the clock's size (safe on any thread).
