@@ -29,6 +29,7 @@ constexpr const char* kProgramParts[] = {"Wav",
                                          "tv_prohlizec",
                                          "letak_prohlizec",
                                          "libhl_browser.so",
+                                         "libhl_svg.so",
                                          "hlasovnik.svg",
                                          "hlasovnik.desktop"};
 
