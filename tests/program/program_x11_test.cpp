@@ -52,6 +52,14 @@ std::string CommandLineOf(long pid) {
     return text;
 }
 
+// Whether the process has Qt SVG loaded.
+bool HasQtSvg(long pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("/libQt6Svg.so") != std::string::npos) return true;
+    return false;
+}
+
 // The tests of a normal screen run on 1920 × 1080; SmallScreen on a server of 800 × 600.
 bool ScreenIs(XServer& x, int width, int height) {
     return x.ScreenWidth() == width && x.ScreenHeight() == height;
@@ -101,6 +109,38 @@ TEST(Program, ClockIsSeeThroughSpeaksAndClosesAfterItsTime) {
     ASSERT_EQ(image.size(), QSize(400, 400));
     EXPECT_EQ(image.pixel(200 + 49, 200 - 85) & 0xFFFFFF, 0x222222u);
     EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// Qt SVG is loaded when the first picture is drawn, not at start: a free text draws none, the
+// clock's face is one.
+TEST(Program, LoadsQtSvgOnlyToDrawAPicture) {
+    XServer x;
+    ASSERT_TRUE(x.Connected());
+    ProgramFolder folder;
+    TIni ini;
+    ini.Hodiny.Cas = 2;
+    ini.Text.Cas = 2;
+    folder.Settings(ini);
+    const struct {
+        QStringList parameters;
+        bool pictures;
+    } cases[] = {{{QString::fromUtf8("Dobrý"), QStringLiteral("den")}, false},
+                 {{QStringLiteral("HODINY")}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parameters.join(' ').toStdString());
+        auto process = folder.Start(c.parameters);
+        const long pid = static_cast<long>(process->processId());
+        ASSERT_TRUE(x.WaitForWindow(
+            kWindowName, [&](const XTopLevel& w) { return w.pid == pid; }, 20000));
+        if (c.pictures) {
+            EXPECT_TRUE(WaitUntil([&] { return HasQtSvg(pid); }, 10000));
+        } else {
+            Pause(500);
+            EXPECT_FALSE(HasQtSvg(pid));
+        }
+        ASSERT_TRUE(process->waitForFinished(20000));
+        EXPECT_EQ(process->exitCode(), 0);
+    }
 }
 
 TEST(Program, OneInstancePerKeyword) {
