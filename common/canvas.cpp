@@ -10,9 +10,9 @@
 #include <QPixmap>
 #include <QPolygon>
 #include <QString>
-#include <QSvgRenderer>
 
 #include "common/cp1250.h"
+#include "common/svg_drawing.h"
 
 QColor ToQColor(TColor colour) {
     return QColor::fromRgb(ToQRgb(colour));
@@ -241,13 +241,8 @@ void Canvas::StretchDraw(int x1, int y1, int x2, int y2, const QImage& picture) 
 }
 
 bool Canvas::DrawSvg(int x1, int y1, int x2, int y2, const std::filesystem::path& file) {
-    QSvgRenderer renderer(QString::fromStdString(file.string()));
-    if (!renderer.isValid()) return false;
     Painter p(*this);
     if (!p) return false;
-    const QRect r = Normalised(x1, y1, x2, y2);
-    if (r.isEmpty()) return true;
     p->setRenderHint(QPainter::Antialiasing, true);
-    renderer.render(&*p, QRectF(r));
-    return true;
+    return RenderSvg(QString::fromStdString(file.string()), *p, QRectF(Normalised(x1, y1, x2, y2)));
 }

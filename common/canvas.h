@@ -139,7 +139,8 @@ public:
     void Draw(int x, int y, const QImage& picture);
     void Draw(int x, int y, const QPixmap& picture);
     void StretchDraw(int x1, int y1, int x2, int y2, const QImage& picture);
-    // An SVG file stretched into (x1, y1)–(x2, y2); false when the file cannot be read.
+    // An SVG file stretched into (x1, y1)–(x2, y2); false when the file cannot be read (or the
+    // SVG module is missing: see common/svg_drawing.h).
     bool DrawSvg(int x1, int y1, int x2, int y2, const std::filesystem::path& file);
 
     // The Qt font the current `font` stands for (pixel size from the points and the dpi).

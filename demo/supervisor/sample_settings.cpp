@@ -30,6 +30,7 @@ constexpr const char* kProgramParts[] = {"Wav",
                                          "letak_prohlizec",
                                          "libhl_browser.so",
                                          "libhl_print.so",
+                                         "libhl_svg.so",
                                          "hlasovnik.svg",
                                          "hlasovnik.desktop"};
 

@@ -2,16 +2,16 @@
 
 #include <QPainter>
 #include <QString>
-#include <QSvgRenderer>
+
+#include "common/svg_drawing.h"
 
 namespace {
 
 QImage Render(const QString& resource) {
     QImage picture(kPictogramSize, kPictogramSize, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
-    QSvgRenderer renderer(resource);
     QPainter painter(&picture);
-    renderer.render(&painter, QRectF(0, 0, kPictogramSize, kPictogramSize));
+    RenderSvg(resource, painter, QRectF(0, 0, kPictogramSize, kPictogramSize));
     return picture;
 }
 

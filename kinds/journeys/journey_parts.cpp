@@ -1,7 +1,6 @@
 #include "kinds/journeys/journey_parts.h"
 
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include <cmath>
 #include <cstdlib>
@@ -11,17 +10,17 @@
 #include "common/czech_dates.h"
 #include "common/drawing.h"
 #include "common/string_routines.h"
+#include "common/svg_drawing.h"
 #include "speech/wavy.h"
 
 namespace {
 
-QImage RenderSvg(const QString& resource, int width, int height) {
+QImage Picture(const QString& resource, int width, int height) {
     QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
-    QSvgRenderer renderer(resource);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    renderer.render(&painter, QRectF(0, 0, width, height));
+    RenderSvg(resource, painter, QRectF(0, 0, width, height));
     return picture;
 }
 
@@ -30,9 +29,9 @@ struct VehiclePictures {
 };
 
 VehiclePictures MakePictures(int width, int height) {
-    return {RenderSvg(QStringLiteral(":/obr/vlak.svg"), width, height),
-            RenderSvg(QStringLiteral(":/obr/autobus_doprava.svg"), width, height),
-            RenderSvg(QStringLiteral(":/obr/presun.svg"), width, height)};
+    return {Picture(QStringLiteral(":/obr/vlak.svg"), width, height),
+            Picture(QStringLiteral(":/obr/autobus_doprava.svg"), width, height),
+            Picture(QStringLiteral(":/obr/presun.svg"), width, height)};
 }
 
 } // namespace
@@ -49,7 +48,7 @@ const QImage& VehiclePicture(std::string_view prostredek, bool large) {
 }
 
 const QImage& JourneyEmblem() {
-    static const QImage emblem = RenderSvg(QStringLiteral(":/obr/doprava.svg"), 60, 40);
+    static const QImage emblem = Picture(QStringLiteral(":/obr/doprava.svg"), 60, 40);
     return emblem;
 }
 

@@ -5,12 +5,12 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include "common/cp1250.h"
 #include "common/datetime.h"
 #include "common/drawing.h"
 #include "common/servers.h"
+#include "common/svg_drawing.h"
 #include "db/mysql_binding.h"
 #include "db/sql.h"
 #include "kinds/portal/portal_drawing.h"
@@ -25,11 +25,13 @@ constexpr char kDatabase[] = "marela_cz";
 // The portal's emblem at the top right of the window.
 const QImage& MarelaPicture() {
     static const QImage picture = [] {
-        QSvgRenderer renderer(QStringLiteral(":/obr/marela.svg"));
-        QImage image(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+        const QString file = QStringLiteral(":/obr/marela.svg");
+        const QSize size = SvgDefaultSize(file);
+        if (size.isEmpty()) return QImage();
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        renderer.render(&painter);
+        RenderSvg(file, painter, QRectF(QPointF(0, 0), size));
         return image;
     }();
     return picture;

@@ -4,16 +4,16 @@
 
 #include <QPainter>
 #include <QString>
-#include <QSvgRenderer>
+
+#include "common/svg_drawing.h"
 
 namespace {
 
 QImage Render(const QString& resource, int width, int height) {
     QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
-    QSvgRenderer renderer(resource);
     QPainter painter(&picture);
-    renderer.render(&painter, QRectF(0, 0, width, height));
+    RenderSvg(resource, painter, QRectF(0, 0, width, height));
     return picture;
 }
 

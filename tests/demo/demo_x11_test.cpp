@@ -62,14 +62,14 @@ const std::map<std::string, std::string>& UserFiles() {
     return files;
 }
 
-// A program folder of the tests' own with the program, its viewers, updater, browser and printer
-// modules and demo from the build, and the user's own files.
+// A program folder of the tests' own with the program, its viewers, updater, browser, printer and
+// SVG modules and demo from the build, and the user's own files.
 class DemoFolder {
 public:
     DemoFolder() {
         const fs::path build = HL_PROGRAM_DIR;
         for (const char* part : {"hlasovnik", "update.dat", "tv_prohlizec", "letak_prohlizec",
-                                 "libhl_browser.so", "libhl_print.so"})
+                                 "libhl_browser.so", "libhl_print.so", "libhl_svg.so"})
             if (fs::exists(build / part)) Place(build / part, dir_ / part);
         fs::create_directory_symlink(build / "Wav", dir_ / "Wav");
         fs::create_directory_symlink(build / "obr", dir_ / "obr");

@@ -119,6 +119,26 @@ TEST(Program, ClockIsSeeThroughSpeaksAndClosesAfterItsTime) {
     EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
 }
 
+// Qt SVG is loaded when the first picture is drawn, not at start: a free text draws none. (The
+// clock's face is a picture made when the program is built: see the clock's test above.)
+TEST(Program, AFreeTextLoadsNoQtSvg) {
+    XServer x;
+    ASSERT_TRUE(x.Connected());
+    ProgramFolder folder;
+    TIni ini;
+    ini.Text.Cas = 2;
+    folder.Settings(ini);
+    auto process = folder.Start({QString::fromUtf8("Dobrý"), QStringLiteral("den")});
+    const long pid = static_cast<long>(process->processId());
+    ASSERT_TRUE(x.WaitForWindow(
+        kWindowName, [&](const XTopLevel& w) { return w.pid == pid; }, 20000));
+    Pause(500);
+    EXPECT_FALSE(HasLoaded(pid, "libQt6Svg.so"));
+    EXPECT_FALSE(HasLoaded(pid, "libhl_svg.so"));
+    ASSERT_TRUE(process->waitForFinished(20000));
+    EXPECT_EQ(process->exitCode(), 0);
+}
+
 TEST(Program, OneInstancePerKeyword) {
     XServer x;
     ASSERT_TRUE(x.Connected());

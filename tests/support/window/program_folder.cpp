@@ -12,6 +12,7 @@ namespace fs = std::filesystem;
 ProgramFolder::ProgramFolder() {
     fs::copy_file(HL_PROGRAM, dir_ / "hlasovnik");
     fs::copy_file(HL_UPDATER, dir_ / "update.dat");
+    fs::copy_file(HL_SVG_MODULE, dir_ / "libhl_svg.so");
     fs::create_directory_symlink(fs::path(HL_PROGRAM_DIR) / "Wav", dir_ / "Wav");
     fs::create_directory(dir_ / "run");
     ::chmod((dir_ / "run").c_str(), 0700);

@@ -1,7 +1,7 @@
 #pragma once
-// A program folder of its own for a test of the real program: a copy of the program and the
-// updater, its own settings, the default sound set linked in, and its own runtime and temporary
-// folders (so its single-instance sockets and working folder are its own).
+// A program folder of its own for a test of the real program: a copy of the program, the updater
+// and the SVG module, its own settings, the default sound set linked in, and its own runtime and
+// temporary folders (so its single-instance sockets and working folder are its own).
 
 #include <QProcess>
 #include <QStringList>
