@@ -489,6 +489,8 @@ void TForm1::FormActivate() {
     UpdateMenuItems();
     RunKindHandler([](DisplayKind& kind) { kind.Show(); });
     EnsurePopupMenu();
+    // What a killed instance left goes now, after the first showing rather than before it.
+    RemoveWorkFoldersOfEndedInstances();
     showAtFirstSizing_ = false;
     if (!isVisible() && !closed_) show();
     ArmCloseTimer();

@@ -39,6 +39,16 @@ std::filesystem::path WorkFolder() {
     return s.folder;
 }
 
+int RemoveWorkFoldersOfEndedInstances() {
+    std::filesystem::path tempFolder;
+    {
+        WorkFolderState& s = State();
+        std::lock_guard lock(s.mutex);
+        tempFolder = s.tempFolder;
+    }
+    return tempFolder.empty() ? 0 : RemoveStaleWorkFolders(tempFolder, "hlasovnik_exe", "");
+}
+
 void RemoveWorkFolder() {
     WorkFolderState& s = State();
     std::lock_guard lock(s.mutex);

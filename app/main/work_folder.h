@@ -12,3 +12,6 @@ void PrepareWorkFolder(const std::filesystem::path& tempFolder);
 std::filesystem::path WorkFolder();
 // Removes the working folder with everything in it, when one was made.
 void RemoveWorkFolder();
+// Removes the working folders that instances which have ended (a killed one) left in the
+// prepared temporary folder. Returns how many went.
+int RemoveWorkFoldersOfEndedInstances();
