@@ -25,7 +25,9 @@
 
 #include "app/dialogs/dialogs.h"
 #include "app/main/entry.h"
+#include "app/main/display_kind.h"
 #include "app/main/form1.h"
+#include "app/main/launch_params.h"
 #include "app/settings/plan_page.h"
 #include "common/cp1250.h"
 #include "common/datetime.h"
@@ -33,9 +35,31 @@
 #include "plan/plan_command.h"
 #include "platform/qpa_choice.h"
 #include "platform/single_instance.h"
-#include "program/desktop_entry.h"
 #include "program/demo_session.h"
+#include "program/desktop_entry.h"
 #include "program/kinds_table.h"
+
+namespace {
+
+// The launch parameters in Windows-1250, as the kinds read them.
+std::vector<std::string> Cp1250Parameters(const std::vector<std::string>& arguments) {
+    std::vector<std::string> parameters;
+    for (const std::string& argument : arguments) parameters.push_back(Utf8ToCp1250(argument));
+    return parameters;
+}
+
+// Starts the work of the first picture that needs no window (the kinds table's preparation of
+// the kind the command line asks for), so that it runs while the program connects to the display.
+void PrepareFirstPicture(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    TakeDemoSwitch(arguments);
+    const LaunchParameters launch =
+        ParseLaunchParameters(Cp1250Parameters(arguments), ProgramKinds());
+    if (const KindEntry* entry = FindKind(ProgramKinds(), launch.kind); entry && entry->prepare)
+        entry->prepare();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     // "--plan [off]": the plan of starts put into effect (or taken out), without a display.
@@ -51,6 +75,7 @@ int main(int argc, char** argv) {
                 argv[1], ProgramKinds(), std::filesystem::read_symlink("/proc/self/exe")))
             return *code;
 
+    PrepareFirstPicture(argc, argv);
     // On a Wayland desktop the window runs through XWayland, where it can be centred and on top.
     ApplyQpaPlatformChoice();
     QApplication app(argc, argv);
@@ -87,11 +112,8 @@ int main(int argc, char** argv) {
         SetProgramFolder(session.ProgramFolder());
     }
 
-    std::vector<std::string> parameters;
-    for (const std::string& argument : arguments) parameters.push_back(Utf8ToCp1250(argument));
-
     TForm1Setup setup;
-    setup.launch = ParseLaunchParameters(parameters, ProgramKinds());
+    setup.launch = ParseLaunchParameters(Cp1250Parameters(arguments), ProgramKinds());
     setup.programFolder = ProgramFolder();
     setup.programPath = QCoreApplication::applicationFilePath().toStdString();
     setup.tempFolder = TempFolder();

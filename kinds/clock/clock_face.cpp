@@ -2,7 +2,40 @@
 
 #include <QResource>
 
+#include <future>
+#include <mutex>
+
 #include <png.h>
+
+namespace {
+
+struct Prepared {
+    std::mutex mutex;
+    std::future<QImage> face;
+};
+
+Prepared& Preparation() {
+    static Prepared prepared;
+    return prepared;
+}
+
+} // namespace
+
+void PrepareClockFace() {
+    Prepared& p = Preparation();
+    std::lock_guard lock(p.mutex);
+    if (!p.face.valid()) p.face = std::async(std::launch::async, ClockFace);
+}
+
+QImage TakeClockFace() {
+    std::future<QImage> face;
+    {
+        Prepared& p = Preparation();
+        std::lock_guard lock(p.mutex);
+        face = std::move(p.face);
+    }
+    return face.valid() ? face.get() : ClockFace();
+}
 
 QImage ClockFace() {
     // Read with libpng itself (which Qt's picture reading loads anyway), not through Qt's

@@ -15,7 +15,7 @@ constexpr int kHandWidth = 14;
 } // namespace
 
 ClockKind::ClockKind(KindHost& host) : DisplayKind(host) {
-    clockFace_ = std::async(std::launch::async, ClockFace);
+    PrepareClockFace();
 }
 
 void ClockKind::ShowClock() {
@@ -23,7 +23,7 @@ void ClockKind::ShowClock() {
     Canvas& c = canvas();
     // The face becomes the canvas itself; the window's sizing then keeps it (same size), so no
     // second picture of the window's size is made and whitened first.
-    QImage face = clockFace_.valid() ? clockFace_.get() : ClockFace();
+    QImage face = TakeClockFace();
     QImage* picture = c.Image();
     const bool faceShown = picture && !face.isNull();
     if (faceShown) *picture = std::move(face);
