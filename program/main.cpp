@@ -123,5 +123,7 @@ int main(int argc, char** argv) {
     TForm1 form(std::move(setup));
     TieInstanceToWindow(instance, form);
     form.Start();
+    // A window closed during its first showing leaves nothing for the event loop to wait for.
+    if (form.IsClosed()) return 0;
     return app.exec();
 }

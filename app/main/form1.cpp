@@ -503,8 +503,9 @@ void TForm1::FormActivate() {
 void TForm1::Start() {
     if (isVisible() || !FirstActivation) return;
     showAtFirstSizing_ = true;
-    // Posted, not timed: the first thing the event loop does is showing the kind.
-    QMetaObject::invokeMethod(this, &TForm1::FormActivate, Qt::QueuedConnection);
+    // Shown at once, before the event loop runs: the window is up while Qt sets up what its loop
+    // starts with (accessibility, which waits for the session bus).
+    FormActivate();
 }
 
 void TForm1::BringToFront() {

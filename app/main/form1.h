@@ -116,7 +116,8 @@ public:
 
     // Runs the kind and shows the window at the kind's first sizing, already centred: a window
     // manager that places a window only when it first appears (weston's, for one) then puts it
-    // in the middle. A window the kind never sizes shows when the kind is done.
+    // in the middle. A window the kind never sizes shows when the kind is done. Runs the first
+    // showing before returning (the window may be closed by then: see IsClosed).
     void Start();
 
     // Events of the window (public so that tests drive the same paths a user does).
