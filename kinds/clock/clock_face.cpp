@@ -2,16 +2,22 @@
 
 #include <QResource>
 
-#include <future>
 #include <mutex>
+#include <thread>
+#include <utility>
 
 #include <png.h>
 
 namespace {
 
+// The face being read on a thread of its own, until it is taken.
 struct Prepared {
     std::mutex mutex;
-    std::future<QImage> face;
+    std::thread thread;
+    QImage face; // written by the thread, read once it has been joined
+    ~Prepared() {
+        if (thread.joinable()) thread.join();
+    }
 };
 
 Prepared& Preparation() {
@@ -24,17 +30,15 @@ Prepared& Preparation() {
 void PrepareClockFace() {
     Prepared& p = Preparation();
     std::lock_guard lock(p.mutex);
-    if (!p.face.valid()) p.face = std::async(std::launch::async, ClockFace);
+    if (!p.thread.joinable()) p.thread = std::thread([&p] { p.face = ClockFace(); });
 }
 
 QImage TakeClockFace() {
-    std::future<QImage> face;
-    {
-        Prepared& p = Preparation();
-        std::lock_guard lock(p.mutex);
-        face = std::move(p.face);
-    }
-    return face.valid() ? face.get() : ClockFace();
+    Prepared& p = Preparation();
+    std::lock_guard lock(p.mutex);
+    if (!p.thread.joinable()) return ClockFace();
+    p.thread.join();
+    return std::exchange(p.face, QImage());
 }
 
 QImage ClockFace() {
