@@ -107,7 +107,14 @@ void End(XServer& x, pid_t pid, Window window) {
     waitpid(pid, &status, 0);
 }
 
+// Every start begins this long after the previous program has ended, whichever it was: a start
+// right behind a program that ended at once meets a warmer machine than one behind a program
+// that takes a moment to end (the clock holds its window 100 ms after handing its phrase to
+// playback), which would favour the quicker program's next start.
+constexpr auto kSettle = std::chrono::milliseconds(200);
+
 Result StartOnce(XServer& x, const Start& start) {
+    std::this_thread::sleep_for(kSettle);
     std::vector<char*> argv;
     for (const std::string& word : start.command) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
