@@ -7,7 +7,8 @@
 namespace {
 
 // The code point of the well-formed UTF-8 sequence at `at` (at most `left` bytes) and its length;
-// a length of 0 when no well-formed sequence starts there (the same rules as IsValidUtf8).
+// a length of 0 when no well-formed sequence starts there (no overlong form, surrogate or code
+// point beyond U+10FFFF).
 struct Decoded {
     char32_t cp = 0;
     std::size_t length = 0;
@@ -111,38 +112,12 @@ std::string LowerCz(std::string_view text) {
 }
 
 bool IsValidUtf8(std::string_view bytes) {
-    size_t i = 0;
-    const size_t n = bytes.size();
-    while (i < n) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t len;
-        char32_t cp;
-        if (b >= 0xC2 && b <= 0xDF) {
-            len = 2;
-            cp = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            len = 3;
-            cp = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            len = 4;
-            cp = b & 0x07;
-        } else {
-            return false;
-        }
-        if (i + len > n) return false;
-        for (size_t k = 1; k < len; ++k) {
-            const auto c = static_cast<unsigned char>(bytes[i + k]);
-            if ((c & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-            (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return false;
-        i += len;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length =
+            data[i] < 0x80 ? 1 : DecodeUtf8(data + i, bytes.size() - i).length;
+        if (length == 0) return false;
+        i += length;
     }
     return true;
 }
