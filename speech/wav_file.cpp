@@ -276,15 +276,24 @@ void SayNumberWav(int number, int form, TWAV_Soubor& target, const std::filesyst
     }
 }
 
+namespace {
+
+// Hands the header and samples in one block to the playback, which owns it from here and frees
+// it when the play ends.
+void PlayBlock(SoundBytes block, bool async) {
+    Audio().Play(std::move(block), !async);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+} // namespace
+
 void PlayWav(const TWAV_Soubor& wav, bool async) {
     if (!IdIs(wav.Header, 0, "RIFF")) return;
     SoundBytes block;
     block.reserve(wav.Header.size() + wav.Data.size());
     block.insert(block.end(), wav.Header.begin(), wav.Header.end());
     block.insert(block.end(), wav.Data.begin(), wav.Data.end());
-    // The backend owns the block from here and frees it when the play ends.
-    Audio().Play(std::move(block), !async);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    PlayBlock(std::move(block), async);
 }
 
 void PlayWav(TWAV_Soubor&& wav, bool async) {
@@ -294,8 +303,7 @@ void PlayWav(TWAV_Soubor&& wav, bool async) {
     SoundBytes block = std::move(wav.Data);
     wav.Data.clear();
     block.insert(block.begin(), wav.Header.begin(), wav.Header.end());
-    Audio().Play(std::move(block), !async);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    PlayBlock(std::move(block), async);
 }
 
 bool IsSoundPlaying() {

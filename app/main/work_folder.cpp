@@ -44,6 +44,8 @@ int RemoveWorkFoldersOfEndedInstances() {
     {
         WorkFolderState& s = State();
         std::lock_guard lock(s.mutex);
+        // Making the working folder removed them already.
+        if (s.made) return 0;
         tempFolder = s.tempFolder;
     }
     return tempFolder.empty() ? 0 : RemoveStaleWorkFolders(tempFolder, "hlasovnik_exe", "");

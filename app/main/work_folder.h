@@ -13,5 +13,6 @@ std::filesystem::path WorkFolder();
 // Removes the working folder with everything in it, when one was made.
 void RemoveWorkFolder();
 // Removes the working folders that instances which have ended (a killed one) left in the
-// prepared temporary folder. Returns how many went.
+// prepared temporary folder, unless making this process's own has removed them already. Returns
+// how many went.
 int RemoveWorkFoldersOfEndedInstances();
