@@ -226,6 +226,39 @@ void PrintTo(const Row& row, std::ostream* out) {
     *out << DbKinds()[row.kind].name << " " << DbFaultName(row.fault);
 }
 
+// A start of a kind's window against its servers, with what there was before it: the program
+// folder's files and this process's children, which the window must leave as they were.
+struct FaultStart {
+    std::map<std::string, std::string> settingsBefore;
+    std::vector<std::string> childrenBefore;
+    qint64 milliseconds = 0; // from the start until the window said something
+};
+
+// Writes `servers` as Servery.ini, starts the kind (sound in the background) and waits until it
+// has said something, at most `limitMs`.
+void StartUntilSpoken(FormFixture& f, const DbKind& kind, const std::string& servers, int limitMs,
+                      FaultStart& start) {
+    std::ofstream(f.programFolder() / "Servery.ini") << servers;
+    TIni ini;
+    ini.Obecne.Asynchro = true;
+    ASSERT_EQ(UlozIni(ini, f.programFolder()), 0);
+    start.settingsBefore = FolderFiles(f.programFolder());
+    start.childrenBefore = ChildProcesses();
+    SetClock(kind.now);
+    QElapsedTimer clock;
+    clock.start();
+    TForm1& form = f.Start({kind.launch});
+    FormFixture::WaitFor([&form] { return !form.Speech().Items().empty(); }, limitMs);
+    start.milliseconds = clock.elapsed();
+}
+
+// Nothing of the program folder was written and no process was left behind.
+void ExpectNothingLeft(FormFixture& f, const FaultStart& start) {
+    for (const auto& [name, bytes] : start.settingsBefore)
+        EXPECT_EQ(ReadBytes(f.programFolder() / name), bytes) << name << " was written";
+    EXPECT_EQ(ChildProcesses(), start.childrenBefore) << "a process was left behind";
+}
+
 class DbFaultMatrix : public ::testing::TestWithParam<Row> {
 protected:
     void TearDown() override {
@@ -285,21 +318,13 @@ TEST_P(DbFaultMatrix, EndsInTimeWithTheCzechErrorAndLeavesNothingBehind) {
     }
 
     FormFixture f;
-    std::ofstream(f.programFolder() / "Servery.ini") << kind.servers(port, password, site.base());
-    TIni ini;
-    ini.Obecne.Asynchro = true;
-    ASSERT_EQ(UlozIni(ini, f.programFolder()), 0);
-    const auto settingsBefore = FolderFiles(f.programFolder());
-    const auto childrenBefore = ChildProcesses();
-    SetClock(kind.now);
-
-    QElapsedTimer clock;
-    clock.start();
-    TForm1& form = f.Start({kind.launch});
     // A few connection attempts of 1 s and answers of 2 s each, one after another, on a busy
     // machine stay well inside this bound.
-    FormFixture::WaitFor([&form] { return !form.Speech().Items().empty(); }, 25000);
-    EXPECT_LT(clock.elapsed(), 25000) << kind.name << " " << DbFaultName(fault);
+    FaultStart start;
+    ASSERT_NO_FATAL_FAILURE(
+        StartUntilSpoken(f, kind, kind.servers(port, password, site.base()), 25000, start));
+    EXPECT_LT(start.milliseconds, 25000) << kind.name << " " << DbFaultName(fault);
+    TForm1& form = f.form();
     const std::vector<std::string> items = form.Speech().Items();
     ASSERT_FALSE(items.empty()) << "nothing said";
     // A server that cannot be had is the kind's connection error (the window is as wide as its
@@ -314,9 +339,7 @@ TEST_P(DbFaultMatrix, EndsInTimeWithTheCzechErrorAndLeavesNothingBehind) {
         ExpectNothingImpossibleFromThePortal(form, fault, items);
     f.SaveScreenshot(std::string("dbfault_") + kind.name + "_" + DbFaultName(fault) + ".png");
 
-    for (const auto& [name, bytes] : settingsBefore)
-        EXPECT_EQ(ReadBytes(f.programFolder() / name), bytes) << name << " was written";
-    EXPECT_EQ(ChildProcesses(), childrenBefore) << "a process was left behind";
+    ExpectNothingLeft(f, start);
     proxy.reset();
     DropDatabase(kind.database);
 }
@@ -355,29 +378,18 @@ TEST_P(ForecastFaultMatrix, EndsInTimeAndLeavesNothingBehind) {
                                               "k\xF9\xF2</body></html>")
                                 : std::string());
     FormFixture f;
-    std::ofstream(f.programFolder() / "Servery.ini")
-        << kind.servers(Server().port, Server().password, site.base());
-    TIni ini;
-    ini.Obecne.Asynchro = true;
-    ASSERT_EQ(UlozIni(ini, f.programFolder()), 0);
-    const auto settingsBefore = FolderFiles(f.programFolder());
-    const auto childrenBefore = ChildProcesses();
-    SetClock(kind.now);
-
-    QElapsedTimer clock;
-    clock.start();
-    TForm1& form = f.Start({kind.launch});
-    FormFixture::WaitFor([&form] { return !form.Speech().Items().empty(); }, 20000);
-    EXPECT_LT(clock.elapsed(), 20000) << WebFaultName(fault);
+    FaultStart start;
+    ASSERT_NO_FATAL_FAILURE(StartUntilSpoken(
+        f, kind, kind.servers(Server().port, Server().password, site.base()), 20000, start));
+    EXPECT_LT(start.milliseconds, 20000) << WebFaultName(fault);
+    TForm1& form = f.form();
     const std::vector<std::string> items = form.Speech().Items();
     ASSERT_FALSE(items.empty()) << "nothing said";
     // The temperature of the database is there whatever the forecast site does.
     EXPECT_NE(items.front(), "chyba.wav");
     f.SaveScreenshot("forecast_fault_" + std::string(WebFaultName(fault)) + ".png");
 
-    for (const auto& [name, bytes] : settingsBefore)
-        EXPECT_EQ(ReadBytes(f.programFolder() / name), bytes) << name << " was written";
-    EXPECT_EQ(ChildProcesses(), childrenBefore) << "a process was left behind";
+    ExpectNothingLeft(f, start);
     DropDatabase(kind.database);
 }
 
