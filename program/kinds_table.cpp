@@ -2,7 +2,6 @@
 
 #include "common/cp1250.h"
 #include "kinds/accounts/accounts_kind.h"
-#include "kinds/clock/clock_face.h"
 #include "kinds/clock/clock_kind.h"
 #include "kinds/departures/stop_departures_kind.h"
 #include "kinds/journeys/journeys_kind.h"
@@ -27,11 +26,9 @@ template <auto Section> std::int32_t& TimeOf(TIni& ini) {
 // One line per kind, in the order of the kind menu and the settings pages. A keyword the table
 // lacks shows nothing and closes after its time.
 constexpr KindEntry kKinds[] = {
-    // kind, keyword, title (menu, settings page), settings section, display time, object, fields,
-    // preparation
+    // kind, keyword, title (menu, settings page), settings section, display time, object, fields
     {ikNone, "", "", "Obecne", NavigationTime, MakeKindOf<MenuKind>},
-    {ikHodiny, "HODINY", "HODINY", "Hodiny", TimeOf<&TIni::Hodiny>, MakeKindOf<ClockKind>, nullptr,
-     PrepareClockFace},
+    {ikHodiny, "HODINY", "HODINY", "Hodiny", TimeOf<&TIni::Hodiny>, MakeKindOf<ClockKind>},
     {ikTeplota, "TEPLOTA", "TEPLOTA", "Teplota", TimeOf<&TIni::Teplota>,
      MakeKindOf<TemperatureKind>},
     {ikMHD, "MHD", "MHD", "MHD", TimeOf<&TIni::MHD>, MakeKindOf<StopDeparturesKind>,

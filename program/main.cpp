@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "app/dialogs/dialogs.h"
-#include "app/main/entry.h"
 #include "app/main/display_kind.h"
+#include "app/main/entry.h"
 #include "app/main/form1.h"
 #include "app/main/launch_params.h"
 #include "app/settings/plan_page.h"
@@ -48,17 +48,6 @@ std::vector<std::string> Cp1250Parameters(const std::vector<std::string>& argume
     return parameters;
 }
 
-// Starts the work of the first picture that needs no window (the kinds table's preparation of
-// the kind the command line asks for), so that it runs while the program connects to the display.
-void PrepareFirstPicture(int argc, char** argv) {
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    TakeDemoSwitch(arguments);
-    const LaunchParameters launch =
-        ParseLaunchParameters(Cp1250Parameters(arguments), ProgramKinds());
-    if (const KindEntry* entry = FindKind(ProgramKinds(), launch.kind); entry && entry->prepare)
-        entry->prepare();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -75,7 +64,6 @@ int main(int argc, char** argv) {
                 argv[1], ProgramKinds(), std::filesystem::read_symlink("/proc/self/exe")))
             return *code;
 
-    PrepareFirstPicture(argc, argv);
     // On a Wayland desktop the window runs through XWayland, where it can be centred and on top.
     ApplyQpaPlatformChoice();
     QApplication app(argc, argv);

@@ -6,7 +6,7 @@ runtime_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
     qt6-webengine-dev libqt6webenginecore6-bin libqt6webengine6-data
-    libcurl4-openssl-dev ca-certificates libjpeg62-turbo-dev libpng-dev libasound2-dev libmariadb-dev libmariadb3
+    libcurl4-openssl-dev ca-certificates libjpeg62-turbo-dev libasound2-dev libmariadb-dev libmariadb3
     fonts-liberation2 fontconfig espeak-ng sox xdg-utils
     libssl-dev openssl
     festival festvox-czech-dita festvox-czech-machac

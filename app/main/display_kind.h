@@ -97,9 +97,6 @@ struct KindEntry {
     std::unique_ptr<DisplayKind> (*make)(KindHost& host);
     // The fields of its settings page after the display time; none where it has only that.
     void (*settings)(SettingsPage& page, TIni& ini) = nullptr;
-    // Work for its first picture that needs no window (reading a picture from the program),
-    // started before the program connects to the display; none where it has none.
-    void (*prepare)() = nullptr;
 };
 using KindTable = std::span<const KindEntry>;
 

@@ -5,9 +5,7 @@
 
 class ClockKind : public DisplayKind {
 public:
-    // Starts reading the clock face on another thread (unless the program already has) while
-    // the window is being set up; the first ShowClock takes the finished picture as the canvas.
-    explicit ClockKind(KindHost& host);
+    using DisplayKind::DisplayKind;
 
     void Show() override { ShowClock(); }
     void ShowClock();

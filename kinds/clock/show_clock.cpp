@@ -14,16 +14,12 @@ constexpr int kHandWidth = 14;
 
 } // namespace
 
-ClockKind::ClockKind(KindHost& host) : DisplayKind(host) {
-    PrepareClockFace();
-}
-
 void ClockKind::ShowClock() {
     const TimeParts now = DecodeTime(Now());
     Canvas& c = canvas();
     // The face becomes the canvas itself; the window's sizing then keeps it (same size), so no
     // second picture of the window's size is made and whitened first.
-    QImage face = TakeClockFace();
+    QImage face = ClockFace();
     QImage* picture = c.Image();
     const bool faceShown = picture && !face.isNull();
     if (faceShown) *picture = std::move(face);

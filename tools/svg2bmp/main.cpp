@@ -1,8 +1,8 @@
 // svg2bmp SOURCE.svg TARGET WIDTH HEIGHT: draws the SVG picture over white at the given size.
 //   TARGET.bmp    a 24-bit Windows bitmap (the print pictures of the journey kind)
-//   TARGET.png    a PNG picture of the pixels the program's canvas would hold (drawn in Qt's
-//                 RGB32), for a picture the program shows without drawing it at run time (the
-//                 clock face)
+//   TARGET.rgb32  the pixels the program's canvas would hold, as they lie in its memory (Qt's
+//                 RGB32 words, rows without padding), for a picture the program carries and shows
+//                 without drawing or unpacking it at run time (the clock face)
 
 #include <QGuiApplication>
 #include <QImage>
@@ -15,16 +15,21 @@
 
 namespace {
 
-bool WritePng(const QImage& picture, const QString& file) {
+bool WriteRgb32(const QImage& picture, const QString& file) {
     QSaveFile out(file);
-    return out.open(QIODevice::WriteOnly) && picture.save(&out, "PNG") && out.commit();
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    const qsizetype row = qsizetype{picture.width()} * 4;
+    for (int y = 0; y < picture.height(); ++y)
+        if (out.write(reinterpret_cast<const char*>(picture.constScanLine(y)), row) != row)
+            return false;
+    return out.commit();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: svg2bmp SOURCE.svg TARGET.bmp|TARGET.png WIDTH HEIGHT\n");
+        std::fprintf(stderr, "usage: svg2bmp SOURCE.svg TARGET.bmp|TARGET.rgb32 WIDTH HEIGHT\n");
         return 2;
     }
     // No screen is needed to draw into a picture.
@@ -38,15 +43,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     const QString target = QString::fromLocal8Bit(argv[2]);
-    const bool png = target.endsWith(QStringLiteral(".png"));
-    QImage picture(width, height, png ? QImage::Format_RGB32 : QImage::Format_RGB888);
+    const bool raw = target.endsWith(QStringLiteral(".rgb32"));
+    QImage picture(width, height, raw ? QImage::Format_RGB32 : QImage::Format_RGB888);
     picture.fill(Qt::white);
     {
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::Antialiasing, true);
         renderer.render(&painter, QRectF(0, 0, width, height));
     }
-    if (png ? !WritePng(picture, target) : !picture.save(target, "BMP")) {
+    if (raw ? !WriteRgb32(picture, target) : !picture.save(target, "BMP")) {
         std::fprintf(stderr, "svg2bmp: cannot write %s\n", argv[2]);
         return 1;
     }
