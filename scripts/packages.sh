@@ -3,7 +3,7 @@
 # Usage: scripts/packages.sh run|demo|pictures|test
 
 runtime_packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ lld pkg-config
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
     qt6-webengine-dev libqt6webenginecore6-bin libqt6webengine6-data
     libcurl4-openssl-dev ca-certificates libjpeg62-turbo-dev libasound2-dev libmariadb-dev libmariadb3
@@ -22,8 +22,9 @@ test_packages=(
     weston xwayland qt6-wayland systemd desktop-file-utils clang libclang-rt-14-dev
 )
 
-# What `bench/startup.sh --profile` looks at a start with; installed by it only.
-profile_packages=(strace linux-perf)
+# What `bench/startup.sh --profile` looks at a start with, and what `--order` lists the functions
+# a start runs with; installed by it only.
+profile_packages=(strace linux-perf valgrind)
 
 install_missing() {
     local wanted=("$@") missing=() p
