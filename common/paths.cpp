@@ -169,14 +169,18 @@ int FirstFreeName(const fs::path& base, std::string_view name, std::string_view 
 
 } // namespace
 
+fs::path ExecutableFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : exe.parent_path();
+}
+
 fs::path ProgramFolder() {
     {
         std::lock_guard lock(g_programFolderLock);
         if (g_programFolder) return *g_programFolder;
     }
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : exe.parent_path();
+    return ExecutableFolder();
 }
 
 void SetProgramFolder(std::optional<fs::path> folder) {

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
-// The folder of the running executable (/proc/self/exe), or the folder set by SetProgramFolder.
+// The folder of the running executable (/proc/self/exe); empty when it cannot be told.
+std::filesystem::path ExecutableFolder();
+// The executable's folder, or the folder set by SetProgramFolder.
 std::filesystem::path ProgramFolder();
 // Makes ProgramFolder() give `folder` (tests); std::nullopt returns to the executable's folder.
 void SetProgramFolder(std::optional<std::filesystem::path> folder);

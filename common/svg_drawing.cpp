@@ -1,9 +1,9 @@
 #include "common/svg_drawing.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 
+#include "common/paths.h"
+#include "platform/dynamic_symbol.h"
 #include "platform/svg_module/svg_engine.h"
 
 namespace fs = std::filesystem;
@@ -26,23 +26,13 @@ ModuleState& State() {
 }
 
 fs::path ModuleBesideExecutable() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : exe.parent_path() / kModuleName;
+    const fs::path folder = ExecutableFolder();
+    return folder.empty() ? fs::path() : folder / kModuleName;
 }
 
 const HlSvgEngine* LoadEngine(const fs::path& module) {
     if (module.empty()) return nullptr;
-    // Never unloaded: the engine's table is in use wherever a picture is being drawn.
-    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (!handle) return nullptr;
-    auto entry = reinterpret_cast<HlSvgEngineEntry>(dlsym(handle, kSvgEngineSymbol));
-    const HlSvgEngine* engine = entry ? entry() : nullptr;
-    if (!engine || engine->version != kSvgEngineVersion) {
-        dlclose(handle);
-        return nullptr;
-    }
-    return engine;
+    return LoadModuleTable<HlSvgEngine>(module.c_str(), kSvgEngineSymbol, kSvgEngineVersion);
 }
 
 // The engine, loaded on first use; a module that cannot be loaded is tried once only, until

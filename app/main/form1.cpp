@@ -64,7 +64,6 @@ TForm1::TForm1(TForm1Setup setup)
     Kind = setup_.launch.kind;
     KindText = setup_.launch.kindText;
     ArgumentText = setup_.launch.argumentText;
-    // Made early: a kind may start preparing its picture while the window is being set up.
     kind_ = MakeKind(setup_.kinds, Kind, *this);
 
     // The downloads keep their cookies in the working folder (in memory without one), made when

@@ -3,18 +3,18 @@
 #include <QImage>
 #include <QPainter>
 
-#include <dlfcn.h>
-
 #include "app/dialogs/dialogs.h"
 #include "app/main/kind_host.h"
 #include "app/main/row_cursor.h"
 #include "common/canvas.h"
 #include "common/cp1250.h"
 #include "common/drawing.h"
+#include "common/paths.h"
 #include "common/string_routines.h"
 #include "kinds/journeys/journey_parts.h"
 #include "kinds/journeys/journeys_reader.h"
 #include "kinds/journeys/print/print_module.h"
+#include "platform/dynamic_symbol.h"
 
 namespace {
 
@@ -96,29 +96,13 @@ void SetPrintModule(const std::filesystem::path& module) {
 
 std::filesystem::path PrintModule() {
     if (!ModuleOverride().empty()) return ModuleOverride();
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (ec ? std::filesystem::path() : exe.parent_path()) / kPrintModuleName;
+    return ExecutableFolder() / kPrintModuleName;
 }
 
 const HlPrintModule* LoadPrintModule(const std::filesystem::path& module, std::string* error) {
     // Kept for the rest of the process: Qt's printing registers plugins and types as it loads.
-    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (!handle) {
-        if (error) {
-            const char* reason = dlerror();
-            *error = reason ? reason : "";
-        }
-        return nullptr;
-    }
-    auto entry = reinterpret_cast<HlPrintModuleEntry>(dlsym(handle, kPrintModuleSymbol));
-    const HlPrintModule* printer = entry ? entry() : nullptr;
-    if (!printer || printer->version != kPrintModuleVersion) {
-        if (error) *error = "jiná verze knihovny";
-        dlclose(handle);
-        return nullptr;
-    }
-    return printer;
+    return LoadModuleTable<HlPrintModule>(module.c_str(), kPrintModuleSymbol, kPrintModuleVersion,
+                                          error);
 }
 
 bool PrintConnection(QPainter& painter, const QRect& page, int dpi, const TDoprava_Spoj& spoj,

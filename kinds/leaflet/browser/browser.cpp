@@ -8,10 +8,10 @@
 #include "common/paths.h"
 #include "kinds/leaflet/browser/browser_engine.h"
 #include "kinds/leaflet/browser/netscape_cookie.h"
+#include "platform/dynamic_symbol.h"
 
 #include <QGuiApplication>
 #include <QOpenGLContext>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <climits>
@@ -128,15 +128,8 @@ const HlBrowserEngine* LoadBrowserEngine(const std::filesystem::path& module) {
     // Before the engine's library is loaded: it looks for the shared context as it loads.
     ShareOpenGlContexts();
     // Never unloaded: Chromium cannot be stopped and started again in one process.
-    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (!handle) return nullptr;
-    auto entry = reinterpret_cast<HlBrowserEngineEntry>(dlsym(handle, kBrowserEngineSymbol));
-    const HlBrowserEngine* engine = entry ? entry() : nullptr;
-    if (!engine || engine->version != kBrowserEngineVersion) {
-        dlclose(handle);
-        return nullptr;
-    }
-    return engine;
+    return LoadModuleTable<HlBrowserEngine>(module.c_str(), kBrowserEngineSymbol,
+                                            kBrowserEngineVersion);
 }
 
 void SetBrowserModule(const std::filesystem::path& module) {
